@@ -1,0 +1,132 @@
+#pragma once
+// A stand-in for skeletal animation: a skeleton asset with named animations (length, loop),
+// named events at given times and skins by key; an animation state with tracks; a component
+// that plays it and carries the skin and the tint colour. Drawing the bones comes later; the
+// timing, events and skins are real, so the game's animation logic runs as it will in the window.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace engine {
+
+struct AnimationEventData {
+    std::string name;
+    float time = 0;
+    int intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+    void Fields(Archive& a);
+};
+
+struct AnimationData {
+    std::string name;
+    float duration = 1;
+    std::vector<AnimationEventData> events;  // sorted by time when loaded
+    void Fields(Archive& a);
+};
+
+struct SkinData {
+    std::string name;
+    Color color = Color::White();  // the skin's main colour, for drawing
+    void Fields(Archive& a);
+};
+
+// Loaded from a JSON data file, e.g. "Spine/Hero/Hero": {"animations": [...], "skins": [...]}.
+struct SkeletonData {
+    std::string path;
+    std::vector<AnimationData> animations;
+    std::vector<SkinData> skins;
+    const AnimationData* FindAnimation(const std::string& name) const;
+    const SkinData* FindSkin(const std::string& name) const;
+    void Fields(Archive& a);
+};
+
+// Loads skeleton assets once and keeps them (nullptr and a log line for a missing or bad file).
+std::shared_ptr<const SkeletonData> LoadSkeletonData(const std::string& assetPath);
+
+class AnimationState;
+
+struct TrackEntry {
+    int trackIndex = 0;
+    std::string animationName;
+    float duration = 0;
+    bool loop = false;
+    float trackTime = 0;   // seconds played on this entry
+    float delay = 0;       // seconds to wait before a queued entry starts
+    float timeScale = 1;
+    // Per-entry callbacks.
+    std::function<void(TrackEntry&)> onStart, onComplete, onEnd;
+    float AnimationTime() const;  // trackTime wrapped into the animation for loops
+    bool IsComplete() const { return trackTime >= duration; }
+};
+
+struct AnimationEvent {
+    std::string name;
+    int intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+    float time = 0;
+};
+
+class AnimationState {
+public:
+    explicit AnimationState(std::shared_ptr<const SkeletonData> data = {});
+    void SetData(std::shared_ptr<const SkeletonData> data);
+    const SkeletonData* Data() const { return data.get(); }
+
+    // Replaces what the track plays; nullptr (and a log line) when the animation is unknown.
+    TrackEntry* SetAnimation(int track, const std::string& name, bool loop);
+    // Queues after the current entry of the track (delay ≤ 0: when it completes).
+    TrackEntry* AddAnimation(int track, const std::string& name, bool loop, float delay);
+    TrackEntry* GetCurrent(int track);
+    void ClearTrack(int track);
+    void ClearTracks();
+    void Update(float delta);  // advances the tracks, firing events and completions in time order
+    float TimeScale = 1;
+
+    // Every entry's events and completions, for all tracks (the helpers subscribe here).
+    std::vector<std::function<void(TrackEntry&, const AnimationEvent&)>> Event;
+    std::vector<std::function<void(TrackEntry&)>> Start, Complete, End;
+
+private:
+    std::shared_ptr<const SkeletonData> data;
+    struct Track {
+        std::unique_ptr<TrackEntry> current;
+        std::vector<std::unique_ptr<TrackEntry>> queue;
+    };
+    std::vector<Track> tracks;
+};
+
+// The skeleton on screen: its data, skin, colour and the state that animates it.
+class SkeletonAnimation : public Component {
+    ENGINE_COMPONENT(SkeletonAnimation)
+public:
+    void Fields(Archive& a) override;
+    AnimationState* State() { return state.get(); }
+    const std::string& Skin() const { return skin; }
+    bool SetSkin(const std::string& name);  // false when the skeleton has no such skin
+    void SetToSetupPose() {}
+    Color Tint() const { return color; }
+    void SetTint(Color c) { color = c; }
+    void SetSkeletonData(const std::string& assetPath);
+    const std::string& SkeletonDataPath() const { return dataPath; }
+    float timeScale = 1;
+    bool loop = true;
+    std::string startingAnimation;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    std::string dataPath;
+    std::string skin = "default";
+    Color color = Color::White();
+    std::unique_ptr<AnimationState> state;
+};
+
+}  // namespace engine
