@@ -18,10 +18,12 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 void CivilFromDays(int64_t days, int& year, int& month, int& day) {
     int64_t z = days + 719'468;  // days from 0000-03-01
     int64_t era = FloorDiv(z, 146'097);
-    int64_t dayOfEra = z - era * 146'097;                                                   // [0, 146096]
-    int64_t yearOfEra = (dayOfEra - dayOfEra / 1'460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;  // [0, 399]
-    int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);    // [0, 365], from March 1
-    int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;                                       // 0 = March
+    int64_t dayOfEra = z - era * 146'097;  // [0, 146096]
+    int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1'460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;  // [0, 399]
+    int64_t dayOfYear =
+        dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);  // [0, 365], from March 1
+    int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;                    // 0 = March
     day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
     month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
     year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
@@ -57,7 +59,9 @@ int64_t Clock::LocalMidnight(int64_t unixSeconds) const {
     return guess;
 }
 
-int64_t SystemClock::UnixSeconds() const { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t SystemClock::UnixSeconds() const {
+    return static_cast<int64_t>(std::time(nullptr));
+}
 
 int64_t SystemClock::UtcOffsetSeconds(int64_t unixSeconds) const {
     std::time_t t = static_cast<std::time_t>(unixSeconds);

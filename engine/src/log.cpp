@@ -72,9 +72,13 @@ void Log::Write(LogLevel level, std::string_view text) {
     --writeDepth;
 }
 
-void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel.store(static_cast<int>(level)); }
+void Log::SetConsoleLevel(LogLevel level) {
+    State().consoleLevel.store(static_cast<int>(level));
+}
 
-void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled.store(enabled); }
+void Log::SetConsoleEnabled(bool enabled) {
+    State().consoleEnabled.store(enabled);
+}
 
 int Log::AddSink(Sink sink) {
     LogState& s = State();
@@ -102,9 +106,13 @@ LogCapture::LogCapture() {
     handle = Log::AddSink([this](const LogLine& line) { lines.push_back(line); });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(handle); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(handle);
+}
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
     for (const auto& l : lines) {
@@ -207,7 +215,8 @@ std::string Format(std::string_view pattern, const std::vector<std::string>& arg
                 }
                 size_t index = 0;
                 auto [p, ec] = std::from_chars(item.data(), item.data() + item.size(), index);
-                if (!item.empty() && ec == std::errc() && p == item.data() + item.size() && index < args.size()) {
+                if (!item.empty() && ec == std::errc() && p == item.data() + item.size() &&
+                    index < args.size()) {
                     out += ApplyItemFormat(args[index], align, spec);
                     i = close + 1;
                     continue;
@@ -221,15 +230,33 @@ std::string Format(std::string_view pattern, const std::vector<std::string>& arg
     return out;
 }
 
-std::string ToText(const std::string& v) { return v; }
-std::string ToText(std::string_view v) { return std::string(v); }
-std::string ToText(const char* v) { return v ? std::string(v) : std::string(); }
-std::string ToText(bool v) { return v ? "True" : "False"; }
-std::string ToText(int v) { return std::to_string(v); }
-std::string ToText(long v) { return std::to_string(v); }
-std::string ToText(long long v) { return std::to_string(v); }
-std::string ToText(unsigned v) { return std::to_string(v); }
-std::string ToText(unsigned long v) { return std::to_string(v); }
+std::string ToText(const std::string& v) {
+    return v;
+}
+std::string ToText(std::string_view v) {
+    return std::string(v);
+}
+std::string ToText(const char* v) {
+    return v ? std::string(v) : std::string();
+}
+std::string ToText(bool v) {
+    return v ? "True" : "False";
+}
+std::string ToText(int v) {
+    return std::to_string(v);
+}
+std::string ToText(long v) {
+    return std::to_string(v);
+}
+std::string ToText(long long v) {
+    return std::to_string(v);
+}
+std::string ToText(unsigned v) {
+    return std::to_string(v);
+}
+std::string ToText(unsigned long v) {
+    return std::to_string(v);
+}
 
 namespace {
 
@@ -290,7 +317,11 @@ std::string ShortestText(T v, int precision) {
 
 }  // namespace
 
-std::string ToText(float v) { return ShortestText(v, 7); }
-std::string ToText(double v) { return ShortestText(v, 15); }
+std::string ToText(float v) {
+    return ShortestText(v, 7);
+}
+std::string ToText(double v) {
+    return ShortestText(v, 15);
+}
 
 }  // namespace engine

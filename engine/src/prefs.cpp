@@ -134,11 +134,12 @@ void Prefs::Load() {
         std::string moveError;
         std::string aside = MoveAside(path, moveError);
         if (aside.empty()) {
-            Log::Error(Format("[Prefs] Unusable preferences {0} ({1}); could not move it aside ({2}), starting empty",
-                              path, reason, moveError));
+            Log::Error(Format(
+                "[Prefs] Unusable preferences {0} ({1}); could not move it aside ({2}), starting empty", path,
+                reason, moveError));
         } else {
-            Log::Error(Format("[Prefs] Unusable preferences {0} ({1}); moved aside to {2}, starting empty", path,
-                              reason, aside));
+            Log::Error(Format("[Prefs] Unusable preferences {0} ({1}); moved aside to {2}, starting empty",
+                              path, reason, aside));
         }
         return;
     }
@@ -163,8 +164,8 @@ void Prefs::Load() {
             values[key] = v.get<std::string>();
             continue;
         }
-        Log::Warning(Format("[Prefs] Skipping key \"{0}\" in {1}: {2} is not an int, float or string", key, path,
-                            v.dump(-1, ' ', false, json::error_handler_t::replace)));
+        Log::Warning(Format("[Prefs] Skipping key \"{0}\" in {1}: {2} is not an int, float or string", key,
+                            path, v.dump(-1, ' ', false, json::error_handler_t::replace)));
     }
 }
 
@@ -197,7 +198,8 @@ bool Prefs::Save() {
     if (target.has_parent_path() && !fs::is_directory(target.parent_path(), ec)) {
         fs::create_directories(target.parent_path(), ec);
         if (ec) {
-            Log::Error(Format("[Prefs] Cannot create folder {0}: {1}", target.parent_path().string(), ec.message()));
+            Log::Error(
+                Format("[Prefs] Cannot create folder {0}: {1}", target.parent_path().string(), ec.message()));
             return false;
         }
     }
@@ -267,7 +269,9 @@ void Prefs::SetString(const std::string& key, std::string value) {
     dirty = true;
 }
 
-bool Prefs::HasKey(const std::string& key) const { return values.count(key) > 0; }
+bool Prefs::HasKey(const std::string& key) const {
+    return values.count(key) > 0;
+}
 
 void Prefs::DeleteKey(const std::string& key) {
     if (values.erase(key) > 0) dirty = true;

@@ -30,11 +30,11 @@ TEST(Clock, ToLocalTable) {
         {1'767'225'600, -5 * 3600, {2025, 12, 31, 19, 0, 0, 3}},  // west of UTC: still the old year
         {1'767'225'599, 3600, {2026, 1, 1, 0, 59, 59, 4}},
         {1'767'225'600, -12 * 3600 + 1, {2025, 12, 31, 12, 0, 1, 3}},
-        {-1, 0, {1969, 12, 31, 23, 59, 59, 3}},                   // before the epoch rounds down
-        {1'709'209'815, 0, {2024, 2, 29, 12, 30, 15, 4}},         // leap day
-        {-2'203'891'201, 0, {1900, 2, 28, 23, 59, 59, 3}},        // 1900 has no Feb 29
-        {4'107'542'400, 14 * 3600, {2100, 3, 1, 14, 0, 0, 1}},    // nor has 2100
-        {-62'135'596'800, 0, {1, 1, 1, 0, 0, 0, 1}},              // proleptic Gregorian far back
+        {-1, 0, {1969, 12, 31, 23, 59, 59, 3}},                 // before the epoch rounds down
+        {1'709'209'815, 0, {2024, 2, 29, 12, 30, 15, 4}},       // leap day
+        {-2'203'891'201, 0, {1900, 2, 28, 23, 59, 59, 3}},      // 1900 has no Feb 29
+        {4'107'542'400, 14 * 3600, {2100, 3, 1, 14, 0, 0, 1}},  // nor has 2100
+        {-62'135'596'800, 0, {1, 1, 1, 0, 0, 0, 1}},            // proleptic Gregorian far back
     };
     for (const auto& c : cases) {
         ManualClock clock(c.unixSeconds, c.offset);
@@ -60,19 +60,20 @@ TEST(Clock, LocalMidnightTable) {
         int64_t expected;
     };
     const Case cases[] = {
-        {jan1, 0, jan1},                            // exactly midnight is its own day
+        {jan1, 0, jan1},  // exactly midnight is its own day
         {jan1 - 1, 0, jan1 - 86'400},
-        {jan1 + 10 * h, 9 * h, jan1 - 9 * h},       // Tokyo evening: midnight was 15:00 UTC the day before
-        {jan1 + 15 * h, 9 * h, jan1 + 15 * h},      // …and the next local day begins there
-        {jan1 + 3 * h, -5 * h, jan1 - 19 * h},      // New York, still Dec 31 locally
+        {jan1 + 10 * h, 9 * h, jan1 - 9 * h},   // Tokyo evening: midnight was 15:00 UTC the day before
+        {jan1 + 15 * h, 9 * h, jan1 + 15 * h},  // …and the next local day begins there
+        {jan1 + 3 * h, -5 * h, jan1 - 19 * h},  // New York, still Dec 31 locally
         {jan1 + 5 * h, -5 * h, jan1 + 5 * h},
         {jan1 + 30 * 60, 5 * h + 30 * 60, jan1 - 5 * h - 30 * 60},  // half-hour zones
         {-1, 0, -86'400},
-        {-1, 3600, -3600},                          // 00:59:59 local on Jan 1 1970
+        {-1, 3600, -3600},  // 00:59:59 local on Jan 1 1970
     };
     for (const auto& c : cases) {
         ManualClock clock(0, c.offset);
-        EXPECT_EQ(clock.LocalMidnight(c.unixSeconds), c.expected) << "unix " << c.unixSeconds << " offset " << c.offset;
+        EXPECT_EQ(clock.LocalMidnight(c.unixSeconds), c.expected)
+            << "unix " << c.unixSeconds << " offset " << c.offset;
         LocalDate d = clock.ToLocal(clock.LocalMidnight(c.unixSeconds));
         EXPECT_EQ(d.hour * 3600 + d.minute * 60 + d.second, 0);
     }
@@ -80,12 +81,13 @@ TEST(Clock, LocalMidnightTable) {
 
 // A zone whose offset moves by an hour at one instant, like a daylight-saving change.
 class SwitchingClock final : public Clock {
-public:
-    SwitchingClock(int64_t switchAt, int64_t before, int64_t after) : at(switchAt), before(before), after(after) {}
+  public:
+    SwitchingClock(int64_t switchAt, int64_t before, int64_t after)
+        : at(switchAt), before(before), after(after) {}
     int64_t UnixSeconds() const override { return 0; }
     int64_t UtcOffsetSeconds(int64_t t) const override { return t < at ? before : after; }
 
-private:
+  private:
     int64_t at, before, after;
 };
 
@@ -105,7 +107,7 @@ TEST(Clock, LocalMidnightAcrossADaylightSavingChange) {
 
 // Sets TZ for one test and puts the old value back.
 class ScopedTimeZone {
-public:
+  public:
     explicit ScopedTimeZone(const char* tz) {
         if (const char* old = std::getenv("TZ")) saved = old;
         setenv("TZ", tz, 1);
@@ -120,7 +122,7 @@ public:
         tzset();
     }
 
-private:
+  private:
     std::optional<std::string> saved;
 };
 

@@ -64,10 +64,21 @@ TEST(ToText, Numbers) {
         const char* expected;
     };
     const FloatCase floats[] = {
-        {0.75f, "0.75"},  {3.0f, "3"},        {-3.0f, "-3"},         {0.1f, "0.1"},     {0.0f, "0"},
-        {-0.0f, "-0"},    {1.5f, "1.5"},      {100.0f, "100"},       {1234567.0f, "1234567"},
-        {1e7f, "1E+07"},  {12345678.0f, "12345678"},                 {1.5e20f, "1.5E+20"},
-        {0.0001f, "0.0001"},                  {0.00001f, "1E-05"},   {3.4028235e38f, "3.4028235E+38"},
+        {0.75f, "0.75"},
+        {3.0f, "3"},
+        {-3.0f, "-3"},
+        {0.1f, "0.1"},
+        {0.0f, "0"},
+        {-0.0f, "-0"},
+        {1.5f, "1.5"},
+        {100.0f, "100"},
+        {1234567.0f, "1234567"},
+        {1e7f, "1E+07"},
+        {12345678.0f, "12345678"},
+        {1.5e20f, "1.5E+20"},
+        {0.0001f, "0.0001"},
+        {0.00001f, "1E-05"},
+        {3.4028235e38f, "3.4028235E+38"},
         {1.0f / 3.0f, "0.33333334"},
     };
     for (const auto& c : floats) {
@@ -79,8 +90,10 @@ TEST(ToText, Numbers) {
         const char* expected;
     };
     const DoubleCase doubles[] = {
-        {0.75, "0.75"},  {3.0, "3"},  {0.1, "0.1"},   {1e14, "100000000000000"}, {1e15, "1E+15"},
-        {0.1 + 0.2, "0.30000000000000004"}, {1e-5, "1E-05"}, {-2.5e-300, "-2.5E-300"},
+        {0.75, "0.75"},  {3.0, "3"},
+        {0.1, "0.1"},    {1e14, "100000000000000"},
+        {1e15, "1E+15"}, {0.1 + 0.2, "0.30000000000000004"},
+        {1e-5, "1E-05"}, {-2.5e-300, "-2.5E-300"},
     };
     for (const auto& c : doubles) {
         EXPECT_EQ(ToText(c.value), c.expected) << "double " << c.value;
@@ -140,7 +153,7 @@ TEST(LogSinks, SinksMayChangeTheListWhileALineIsWritten) {
     int selfHandle = 0;
     selfHandle = Log::AddSink([&](const engine::LogLine&) {
         ++selfCalls;
-        Log::RemoveSink(selfHandle);  // removing itself mid-call
+        Log::RemoveSink(selfHandle);   // removing itself mid-call
         Log::RemoveSink(laterHandle);  // and a sink that has not run yet for this line
         capture.reset();               // and an object whose sink is later in the list
         addedHandle = Log::AddSink([&](const engine::LogLine&) { ++addedCalls; });

@@ -19,7 +19,7 @@ using engine::Prefs;
 namespace {
 
 class PrefsTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::path(testing::TempDir()) / "prefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -103,7 +103,8 @@ TEST_F(PrefsTest, SaveIsAtomicAndCreatesTheFolder) {
     ASSERT_TRUE(p.Save());  // replaces the earlier file
     EXPECT_FALSE(fs::exists(nested.string() + ".tmp"));
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(nested.parent_path())) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(nested.parent_path()))
+        names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"prefs.json"});
 
     Prefs q(nested.string());
