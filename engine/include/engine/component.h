@@ -43,7 +43,8 @@ protected:
     friend class GameObject;
     friend class Runtime;
     friend class PhysicsWorld;
-    friend class InputDispatch;
+    friend class Input;
+    friend class TemplateStore;
 
     // Life-cycle, called by the engine. See docs/lifecycle.md for their order.
     virtual void Awake() {}

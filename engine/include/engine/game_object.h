@@ -118,6 +118,7 @@ private:
     bool destroyPending = false;
     bool destroyed = false;
     int sceneHandle = 0;
+    size_t slot = 0;  // place in the runtime's object list
     Transform transform;
     std::vector<std::unique_ptr<Component>> components;
 };

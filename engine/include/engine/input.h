@@ -38,6 +38,7 @@ public:
     void SetPicker(PickFn fn) { picker = fn; }
 
 private:
+    void Deliver(GameObject& target, const PointerEvent& ev);
     Runtime& runtime;
     std::vector<PointerInput> queued;
     bool pressedThisFrame = false, releasedThisFrame = false, held = false;

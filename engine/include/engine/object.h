@@ -30,6 +30,12 @@ public:
     static Object* Find(ObjectId id);
     static size_t LiveCount();
 
+protected:
+    // Makes every ref to this object read empty now, while the memory stays valid until the
+    // runtime frees it at a safe point (nothing up the call stack is left holding a dead pointer).
+    void ReleaseId();
+    bool IdReleased() const { return id.index == 0; }
+
 private:
     ObjectId id;
 };

@@ -26,4 +26,7 @@ private:
     std::map<std::string, Factory, std::less<>> factories;
 };
 
+// The engine's own components (cameras, skeletons, physics); every runtime registers them.
+void RegisterEngineComponents(ComponentRegistry& registry);
+
 }  // namespace engine

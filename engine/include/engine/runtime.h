@@ -144,7 +144,7 @@ private:
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
-    void Release(GameObject& object);
+    void FreeGraveyard();
     void DoLoadScene(int index);
     template <class F>
     void ForEachRunning(F&& f);
@@ -165,6 +165,10 @@ private:
     std::vector<AsyncLoad> asyncLoads;
 
     std::vector<std::unique_ptr<GameObject>> objects;  // every object of every scene
+    size_t objectNulls = 0;
+    // Destroyed objects wait here until the end of the frame, so no caller is left with a dead pointer.
+    std::vector<std::unique_ptr<GameObject>> graveyard;
+    std::vector<std::unique_ptr<Component>> graveyardComponents;
     std::vector<Component*> running;  // enabled components on active objects; null slots get compacted
     size_t runningNulls = 0;
     std::vector<ObjectId> pendingStart;

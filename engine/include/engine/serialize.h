@@ -44,7 +44,10 @@ public:
 
     // A reference to a scene object or component inside the template being read or copied,
     // or to another stored template ("@Prefabs/Effects/Explosion").
-    virtual void ObjectRef(const char* key, ObjectId& id, const char* wantedType) = 0;
+    // `accepts` tells whether an object is of the wanted type; a path that names a scene object
+    // resolves to the object itself or to its first component that `accepts` takes.
+    using Accepts = bool (*)(const Object*);
+    virtual void ObjectRef(const char* key, ObjectId& id, Accepts accepts) = 0;
 
     // Reports a fault at the current JSON path (loading only).
     virtual void Fail(const std::string& what) = 0;
@@ -70,9 +73,6 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
-const char* RefTypeName(const GameObject*);
-const char* RefTypeName(const Component*);
-const char* RefTypeName(const void*);
 
 template <class T>
 void Archive::Field(const char* key, T& v) {
@@ -111,7 +111,7 @@ void Archive::Field(const char* key, T& v) {
     } else if constexpr (IsRef<T>::value) {
         using Target = std::remove_pointer_t<decltype(v.Get())>;
         ObjectId id = v.Id();
-        ObjectRef(key, id, RefTypeName(static_cast<const Target*>(nullptr)));
+        ObjectRef(key, id, [](const Object* o) { return dynamic_cast<const Target*>(o) != nullptr; });
         if (Loading()) v = Ref<Target>::FromId(id);
     } else if constexpr (IsVector<T>::value) {
         using E = typename T::value_type;

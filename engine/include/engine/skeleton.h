@@ -49,6 +49,7 @@ struct SkeletonData {
 std::shared_ptr<const SkeletonData> LoadSkeletonData(const std::string& assetPath);
 
 class AnimationState;
+class ComponentRegistry;
 
 struct TrackEntry {
     int trackIndex = 0;
@@ -128,5 +129,7 @@ private:
     Color color = Color::White();
     std::unique_ptr<AnimationState> state;
 };
+
+void RegisterSkeletonComponents(ComponentRegistry& registry);
 
 }  // namespace engine

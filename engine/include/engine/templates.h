@@ -4,6 +4,7 @@
 // "Prefabs/SoundManager/SoundManager" is assets/Prefabs/SoundManager/SoundManager.json.
 // A file that is missing, not JSON, or names an unknown component or field, or holds a value of
 // the wrong type, gives one log line naming the file and the JSON path, and loads nothing.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,11 +41,21 @@ public:
     // Fault lines of the last failed Load or Parse (each "file: path: what").
     const std::vector<std::string>& LastErrors() const { return lastErrors; }
 
+    // Copies an object and its children; `adopt` takes ownership of each new object and returns it.
+    using Adopt = std::function<GameObject*(std::unique_ptr<GameObject>)>;
+    static GameObject* Clone(Runtime& runtime, const GameObject& original, const Adopt& adopt);
+
 private:
+    struct Entry;
+    class Builder;
+    static void SetTemplateFlag(GameObject& g);
     GameObject* LoadImpl(std::string_view path, bool logMissing);
+    GameObject* ParseInto(std::string_view text, const std::string& source, const std::string& cacheKey);
+    int anonymous = 0;
     Runtime& runtime;
     std::string root;
-    std::map<std::string, std::unique_ptr<GameObject>, std::less<>> cache;
+    std::map<std::string, std::unique_ptr<Entry>, std::less<>> cache;
+    std::vector<std::string> loading;  // paths being loaded, to catch templates that include themselves
     std::vector<std::string> lastErrors;
 };
 

@@ -57,6 +57,8 @@ public:
 
 private:
     friend class GameObject;
+    friend class TemplateStore;
+    friend class Runtime;
     GameObject* owner;
     Transform* parent = nullptr;
     std::vector<Transform*> children;

@@ -1,0 +1,12 @@
+#include "engine/camera.h"
+#include "engine/registry.h"
+#include "engine/skeleton.h"
+
+namespace engine {
+
+void RegisterEngineComponents(ComponentRegistry& registry) {
+    registry.Register<Camera>();
+    RegisterSkeletonComponents(registry);
+}
+
+}  // namespace engine

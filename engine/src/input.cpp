@@ -1,0 +1,54 @@
+#include "engine/input.h"
+
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/runtime.h"
+
+namespace engine {
+
+void Input::Push(PointerInput in) { queued.push_back(in); }
+
+void Input::BeginFrame() {
+    pressedThisFrame = false;
+    releasedThisFrame = false;
+    std::vector<PointerInput> batch;
+    batch.swap(queued);
+    for (const PointerInput& in : batch) {
+        screen = in.screen;
+        Camera* cam = Camera::Main();
+        world = cam ? cam->ScreenToWorldPoint(screen) : runtime.GetBackend().GetRenderer().ScreenToWorld(screen);
+        PointerEvent ev{in.phase, screen, world};
+        switch (in.phase) {
+            case PointerPhase::Down: {
+                pressedThisFrame = true;
+                held = true;
+                GameObject* hit = picker ? picker(runtime, world) : nullptr;
+                pressedObject = hit;
+                if (hit) Deliver(*hit, ev);
+                break;
+            }
+            case PointerPhase::Move: break;
+            case PointerPhase::Up: {
+                releasedThisFrame = true;
+                held = false;
+                if (GameObject* g = pressedObject.Get()) Deliver(*g, ev);
+                pressedObject.Reset();
+                break;
+            }
+        }
+    }
+}
+
+void Input::Deliver(GameObject& target, const PointerEvent& ev) {
+    Ref<GameObject> self(&target);
+    for (size_t i = 0; i < target.Components().size() && self; ++i) {
+        Component* c = target.Components()[i].get();
+        if (!c->IsActiveAndEnabled()) continue;
+        if (ev.phase == PointerPhase::Down)
+            c->OnPointerDown(ev);
+        else
+            c->OnPointerUp(ev);
+    }
+}
+
+}  // namespace engine

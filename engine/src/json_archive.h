@@ -1,0 +1,101 @@
+#pragma once
+// Archives over nlohmann-json. Private to the engine: game code sees only engine/serialize.h.
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/serialize.h"
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+// Reads fields from a JSON object.
+class JsonReadArchive final : public Archive {
+public:
+    enum class Mode { Values, Refs, All };
+    using RefResolver = std::function<ObjectId(const Json& value, Accepts accepts, std::string* error)>;
+
+    JsonReadArchive(const Json& root, Mode mode, bool strict, std::string pathPrefix = {});
+    void SetResolver(RefResolver r) { resolver = std::move(r); }
+    // Members of the current object to leave out of the unknown-field check ("type", "enabled").
+    void Ignore(std::string key) { ignored.insert(std::move(key)); }
+
+    bool Loading() const override { return true; }
+    void Value(const char* key, bool& v) override;
+    void Value(const char* key, int32_t& v) override;
+    void Value(const char* key, int64_t& v) override;
+    void Value(const char* key, float& v) override;
+    void Value(const char* key, double& v) override;
+    void Value(const char* key, std::string& v) override;
+    bool BeginObject(const char* key) override;
+    void EndObject() override;
+    bool BeginArray(const char* key, size_t& size) override;
+    void EndArray() override;
+    bool Has(const char* key) const override;
+    void ObjectRef(const char* key, ObjectId& id, Accepts accepts) override;
+    void Fail(const std::string& what) override;
+
+    // Closes the root object: runs the unknown-member check on it.
+    void Finish();
+    const std::vector<std::string>& Errors() const { return errors; }
+    bool Ok() const { return errors.empty(); }
+
+private:
+    struct Frame {
+        const Json* node;
+        bool isArray;
+        size_t next = 0;             // next element for arrays
+        std::set<std::string> seen;  // members visited, for objects
+        std::string path;
+    };
+    const Json* Member(const char* key, std::string& path);
+    void CheckUnknown(Frame& f);
+    template <class T>
+    void Number(const char* key, T& v, bool integral);
+
+    std::vector<Frame> stack;
+    Mode mode;
+    bool strict;
+    RefResolver resolver;
+    std::set<std::string> ignored;
+    std::vector<std::string> errors;
+};
+
+// Writes fields into a JSON object, members in the order they are visited.
+class JsonWriteArchive final : public Archive {
+public:
+    using RefWriter = std::function<Json(ObjectId id)>;
+    JsonWriteArchive();
+    void SetRefWriter(RefWriter w) { refWriter = std::move(w); }
+
+    bool Loading() const override { return false; }
+    void Value(const char* key, bool& v) override { Put(key, v); }
+    void Value(const char* key, int32_t& v) override { Put(key, v); }
+    void Value(const char* key, int64_t& v) override { Put(key, v); }
+    void Value(const char* key, float& v) override { Put(key, v); }
+    void Value(const char* key, double& v) override { Put(key, v); }
+    void Value(const char* key, std::string& v) override { Put(key, v); }
+    bool BeginObject(const char* key) override;
+    void EndObject() override;
+    bool BeginArray(const char* key, size_t& size) override;
+    void EndArray() override;
+    bool Has(const char*) const override { return true; }
+    void ObjectRef(const char* key, ObjectId& id, Accepts accepts) override;
+    void Fail(const std::string&) override {}
+
+    Json& Result() { return root; }
+
+private:
+    void Put(const char* key, Json value);
+    Json root;
+    std::vector<Json*> stack;
+    RefWriter refWriter;
+};
+
+std::string DescribeType(const Json& j);
+
+}  // namespace engine
