@@ -1,0 +1,26 @@
+#include "paths.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+std::string DefaultDataDir() {
+    // The base directory specification says relative values are to be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return (fs::path(xdg) / "pinfall").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "pinfall").string();
+    return {};
+}
+
+std::string DefaultAssetsDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path dir = exe.parent_path();
+        for (fs::path candidate : {dir / ".." / "assets", dir / ".." / "share" / "pinfall" / "assets"})
+            if (fs::is_directory(candidate / "Prefabs", ec)) return fs::weakly_canonical(candidate, ec).string();
+    }
+    return PINFALL_ASSETS_DIR;
+}

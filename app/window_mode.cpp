@@ -1,0 +1,67 @@
+#include "window_mode.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "demo.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/sdl_backend.h"
+
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60;
+// A longer stall (a dragged window, a debugger) is taken as one slow frame, not a jump in time.
+constexpr double kMaxFrameSeconds = 0.1;
+}  // namespace
+
+int RunWindow(const AppContext& app, const WindowRun& run) {
+    std::string error;
+    auto backend = engine::MakeSdlBackend(engine::WindowOptions{}, &error);
+    if (!backend) {
+        std::fprintf(stderr,
+                     "%s: no display found (set DISPLAY or run under xvfb-run); headless play: %s play --headless "
+                     "--level N\n",
+                     app.program.c_str(), app.program.c_str());
+        return 1;
+    }
+
+    engine::RuntimeOptions options;
+    options.assetsRoot = app.assetsDir;
+    // Progress is kept in memory when the data folder cannot be made, rather than not playing.
+    if (app.EnsureDataDir()) options.dataDir = app.dataDir;
+    options.seed = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    options.backend = backend.get();
+    engine::Runtime runtime(options);
+    RegisterDemoComponents(runtime.Registry());
+    if (!runtime.InstantiateTemplate(kDemoScene))
+        engine::Log::Warning(std::string("[App] the demo scene did not load from ") + app.assetsDir);
+
+    // A run with a frame count is for pictures and tests: fixed frame times make it repeatable.
+    const bool scripted = run.frames > 0;
+    double last = backend->Seconds();
+    std::vector<engine::PointerInput> pointer;
+    for (long frame = 0; !scripted || frame < run.frames; ++frame) {
+        pointer.clear();
+        if (!backend->PollEvents(pointer)) break;
+        for (const auto& p : pointer) runtime.GetInput().Push(p);
+        double now = backend->Seconds();
+        double dt = scripted ? kFrameSeconds : std::clamp(now - last, 0.0, kMaxFrameSeconds);
+        last = now;
+        runtime.Frame(float(dt));
+        if (!scripted) backend->Sleep(kFrameSeconds - (backend->Seconds() - now));
+    }
+
+    int code = 0;
+    if (!run.screenshot.empty()) {
+        if (backend->Screenshot(run.screenshot)) {
+            engine::Log::Info("[App] screenshot saved to " + run.screenshot);
+        } else {
+            std::fprintf(stderr, "%s: cannot save the screenshot to %s\n", app.program.c_str(), run.screenshot.c_str());
+            code = 1;
+        }
+    }
+    runtime.Quit();
+    return code;
+}

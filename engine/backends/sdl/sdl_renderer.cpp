@@ -1,0 +1,172 @@
+#include "sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+
+namespace engine::sdl {
+
+namespace {
+
+SDL_Color ToSdl(Color c) {
+    auto byte = [](float v) { return Uint8(std::lround(Clamp01(v) * 255)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int logicalWidth, int logicalHeight)
+    : sdl(renderer), logical(float(logicalWidth), float(logicalHeight)), text(renderer) {
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    MakeCanvas();
+    Target();
+}
+
+SdlRenderer::~SdlRenderer() {
+    if (canvas) SDL_DestroyTexture(canvas);
+}
+
+bool SdlRenderer::MakeCanvas() {
+    if (canvas) SDL_DestroyTexture(canvas);
+    canvas = nullptr;
+    canvasWidth = std::max(1, int(std::lround(logical.x * pixelScale)));
+    canvasHeight = std::max(1, int(std::lround(logical.y * pixelScale)));
+    canvas = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvasWidth, canvasHeight);
+    if (!canvas) {
+        Log::Warning(std::string("[Renderer] no canvas texture: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+    return true;
+}
+
+bool SdlRenderer::SetPixelScale(float scale) {
+    scale = std::clamp(scale, 0.25f, 4.0f);
+    int w = std::max(1, int(std::lround(logical.x * scale)));
+    int h = std::max(1, int(std::lround(logical.y * scale)));
+    if (canvas && w == canvasWidth && h == canvasHeight) return true;
+    pixelScale = scale;
+    // Text was rasterised for the old scale.
+    text.Clear();
+    bool ok = MakeCanvas();
+    Target();
+    return ok;
+}
+
+void SdlRenderer::Target() { SDL_SetRenderTarget(sdl, canvas); }
+
+void SdlRenderer::DeviceReset() {
+    text.Clear();
+    MakeCanvas();
+    Target();
+}
+
+void SdlRenderer::SetView(Vec2 center, float halfHeight) {
+    viewCenter = center;
+    viewHalfHeight = halfHeight > 1e-6f ? halfHeight : 1e-6f;
+}
+
+SDL_FPoint SdlRenderer::ToCanvas(Vec2 world) const {
+    Vec2 s = WorldToScreen(world);
+    return {s.x * pixelScale, s.y * pixelScale};
+}
+
+void SdlRenderer::Clear(Color color) {
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(sdl);
+}
+
+void SdlRenderer::Fan(const SDL_FPoint* pts, int count, Color color) {
+    if (count < 3 || color.a <= 0) return;
+    SDL_Color c = ToSdl(color);
+    vertices.clear();
+    indices.clear();
+    for (int i = 0; i < count; ++i) vertices.push_back(SDL_Vertex{pts[i], c, SDL_FPoint{0, 0}});
+    for (int i = 1; i + 1 < count; ++i) indices.insert(indices.end(), {0, i, i + 1});
+    SDL_RenderGeometry(sdl, nullptr, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
+}
+
+void SdlRenderer::FillRect(Vec2 center, Vec2 size, float angleDegrees, Color color) {
+    float radians = angleDegrees * kDeg2Rad;
+    Vec2 ax = Vec2{std::cos(radians), std::sin(radians)} * (size.x / 2);
+    Vec2 ay = Vec2{-std::sin(radians), std::cos(radians)} * (size.y / 2);
+    SDL_FPoint corners[4] = {ToCanvas(center - ax - ay), ToCanvas(center + ax - ay), ToCanvas(center + ax + ay),
+                             ToCanvas(center - ax + ay)};
+    Fan(corners, 4, color);
+}
+
+void SdlRenderer::FillCircle(Vec2 center, float radius, Color color) {
+    if (radius <= 0) return;
+    float radiusPixels = radius * (logical.y / (2 * viewHalfHeight)) * pixelScale;
+    // Segments by size, so a coin stays cheap and a large boulder stays round.
+    int segments = std::clamp(int(radiusPixels * 0.6f), 12, 96);
+    points.clear();
+    for (int i = 0; i < segments; ++i) {
+        float a = 2 * kPi * float(i) / float(segments);
+        points.push_back(ToCanvas(center + Vec2{std::cos(a), std::sin(a)} * radius));
+    }
+    Fan(points.data(), segments, color);
+}
+
+void SdlRenderer::FillPolygon(const std::vector<Vec2>& polygon, Color color) {
+    points.clear();
+    for (Vec2 p : polygon) points.push_back(ToCanvas(p));
+    Fan(points.data(), int(points.size()), color);
+}
+
+void SdlRenderer::Line(Vec2 a, Vec2 b, float width, Color color) {
+    SDL_FPoint pa = ToCanvas(a), pb = ToCanvas(b);
+    float dx = pb.x - pa.x, dy = pb.y - pa.y;
+    float length = std::sqrt(dx * dx + dy * dy);
+    if (length < 1e-4f) return;
+    // At least one pixel wide, so hairlines (rope guides, outlines) never vanish.
+    float half = std::max(width * (logical.y / (2 * viewHalfHeight)) * pixelScale, 1.0f) / 2;
+    float nx = -dy / length * half, ny = dx / length * half;
+    SDL_FPoint quad[4] = {{pa.x + nx, pa.y + ny}, {pb.x + nx, pb.y + ny}, {pb.x - nx, pb.y - ny}, {pa.x - nx, pa.y - ny}};
+    Fan(quad, 4, color);
+}
+
+void SdlRenderer::DrawText(const std::string& s, Vec2 anchor, float pixelHeight, Color color, TextAlign align,
+                           bool centreVertically) {
+    if (color.a <= 0 || pixelHeight <= 0) return;
+    float wanted = pixelHeight * pixelScale;
+    const TextCache::Line* line = text.Get(s, TextCache::QuantizeSize(wanted), align);
+    if (!line) return;
+    float k = wanted / float(line->fontSize);  // the quantised size drawn at the exact height
+    float w = float(line->width) * k, h = float(line->height) * k;
+    float x = anchor.x * pixelScale;
+    if (align == TextAlign::Center) x -= w / 2;
+    else if (align == TextAlign::Right) x -= w;
+    float y = anchor.y * pixelScale - (centreVertically ? line->capCenter * k : 0);
+    SDL_Color c = ToSdl(color);
+    SDL_SetTextureColorMod(line->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(line->texture, c.a);
+    SDL_FRect dst{x, y, w, h};
+    SDL_RenderCopyF(sdl, line->texture, nullptr, &dst);
+}
+
+// World text is centred vertically on its position, on the capitals, so a label sits in the
+// middle of the shape it names.
+void SdlRenderer::Text(const std::string& s, Vec2 position, float height, Color color, TextAlign align) {
+    float pixelsPerUnit = logical.y / (2 * viewHalfHeight);
+    DrawText(s, WorldToScreen(position), height * pixelsPerUnit, color, align, true);
+}
+
+// Screen text hangs from its position: the top of the line at pixels.y.
+void SdlRenderer::ScreenText(const std::string& s, Vec2 pixels, float pixelHeight, Color color, TextAlign align) {
+    DrawText(s, pixels, pixelHeight, color, align, false);
+}
+
+// On screen the rectangle's x, y is its corner nearest the origin, the top-left.
+void SdlRenderer::ScreenFillRect(Rect r, Color color) {
+    float s = pixelScale;
+    SDL_FPoint corners[4] = {{r.x * s, r.y * s},
+                             {(r.x + r.width) * s, r.y * s},
+                             {(r.x + r.width) * s, (r.y + r.height) * s},
+                             {r.x * s, (r.y + r.height) * s}};
+    Fan(corners, 4, color);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,143 @@
+#include "sdl_text.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/log.h"
+
+namespace engine::sdl {
+
+namespace {
+
+// Enough for every label on a busy screen; a counter that changes each frame only churns the tail.
+constexpr size_t kMaxEntries = 256;
+constexpr size_t kMaxBytes = 48u << 20;
+
+bool Readable(const std::string& path) { return !path.empty() && std::ifstream(path, std::ios::binary).good(); }
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer) : renderer(renderer) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        Log::Warning(std::string("[Text] SDL_ttf did not start: ") + TTF_GetError() + "; text is not drawn");
+        warned = true;
+        return;
+    }
+    ttfReady = true;
+}
+
+TextCache::~TextCache() {
+    Clear();
+    for (auto& [size, font] : fonts) TTF_CloseFont(font);
+    fonts.clear();
+    if (ttfReady) TTF_Quit();
+}
+
+bool TextCache::OpenFontFile() {
+    if (!fontPath.empty()) return true;
+    if (const char* env = std::getenv("PINFALL_FONT"); env && *env) {
+        if (Readable(env)) {
+            fontPath = env;
+            return true;
+        }
+        Log::Warning(std::string("[Text] PINFALL_FONT names no readable file: ") + env);
+    }
+    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                             "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}) {
+        if (Readable(path)) {
+            fontPath = path;
+            return true;
+        }
+    }
+    return false;
+}
+
+TTF_Font* TextCache::Font(int size) {
+    if (auto it = fonts.find(size); it != fonts.end()) return it->second;
+    if (!ttfReady || warned) return nullptr;
+    if (!OpenFontFile()) {
+        Log::Warning("[Text] no font found (install fonts-dejavu-core or set PINFALL_FONT); text is not drawn");
+        warned = true;
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFont(fontPath.c_str(), size);
+    if (!font) {
+        Log::Warning("[Text] cannot open font " + fontPath + ": " + TTF_GetError() + "; text is not drawn");
+        warned = true;
+        return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    fonts[size] = font;
+    return font;
+}
+
+int TextCache::QuantizeSize(float pixels) {
+    int size = int(std::lround(pixels));
+    if (size < 4) return 4;
+    if (size > 400) return 400;
+    if (size > 64) return (size + 2) / 4 * 4;
+    if (size > 24) return (size + 1) / 2 * 2;
+    return size;
+}
+
+const TextCache::Line* TextCache::Get(const std::string& text, int fontSize, TextAlign align) {
+    if (text.empty()) return nullptr;
+    std::string key = std::to_string(fontSize) + '/' + char('0' + int(align)) + '/' + text;
+    if (auto it = index.find(key); it != index.end()) {
+        entries.splice(entries.begin(), entries, it->second);
+        return &entries.front().line;
+    }
+    TTF_Font* font = Font(fontSize);
+    if (!font) return nullptr;
+
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (text.find('\n') != std::string::npos) {
+        TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                  : TTF_WRAPPED_ALIGN_CENTER);
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);  // 0: break at newlines only
+    } else {
+        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    }
+    if (!surface) return nullptr;  // e.g. text of only zero-width characters
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    Line line;
+    line.width = surface->w;
+    line.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    line.texture = texture;
+    line.fontSize = fontSize;
+
+    // Centre on the capitals rather than the line box, which has room for descenders below.
+    int minx, maxx, miny, maxy, advance;
+    float capHeight = TTF_GlyphMetrics(font, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0 ? float(maxy)
+                                                                                            : 0.7f * float(fontSize);
+    float lineTop = float(line.height - TTF_FontHeight(font)) / 2;
+    line.capCenter = lineTop + float(TTF_FontAscent(font)) - capHeight / 2;
+
+    size_t bytes = size_t(line.width) * size_t(line.height) * 4;
+    entries.push_front(Entry{key, line, bytes});
+    index[key] = entries.begin();
+    totalBytes += bytes;
+    while (entries.size() > 1 && (entries.size() > kMaxEntries || totalBytes > kMaxBytes)) {
+        Entry& last = entries.back();
+        SDL_DestroyTexture(last.line.texture);
+        totalBytes -= last.bytes;
+        index.erase(last.key);
+        entries.pop_back();
+    }
+    return &entries.front().line;
+}
+
+void TextCache::Clear() {
+    for (Entry& e : entries) SDL_DestroyTexture(e.line.texture);
+    entries.clear();
+    index.clear();
+    totalBytes = 0;
+}
+
+}  // namespace engine::sdl
