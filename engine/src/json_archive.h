@@ -25,6 +25,7 @@ public:
     void Ignore(std::string key) { ignored.insert(std::move(key)); }
 
     bool Loading() const override { return true; }
+    bool RefsOnly() const override { return mode == Mode::Refs; }
     void Value(const char* key, bool& v) override;
     void Value(const char* key, int32_t& v) override;
     void Value(const char* key, int64_t& v) override;

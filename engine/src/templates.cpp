@@ -122,7 +122,9 @@ private:
             }
             GameObject* base = store.Load(t->get<std::string>());
             if (!base) {
-                Fault(Join(path, "template"), "cannot load template '" + t->get<std::string>() + "'");
+                const auto& inner = store.LastErrors();
+                Fault(Join(path, "template"), "cannot load template '" + t->get<std::string>() + "'" +
+                                                  (inner.empty() ? std::string() : " (" + inner.front() + ")"));
                 return nullptr;
             }
             o = TemplateStore::Clone(rt, *base, [this](std::unique_ptr<GameObject> g) {
@@ -300,6 +302,8 @@ void TemplateStore::SetTemplateFlag(GameObject& g) { g.isTemplate = true; }
 GameObject* TemplateStore::LoadImpl(std::string_view path, bool logMissing) {
     if (auto it = cache.find(path); it != cache.end()) return it->second->root;
     lastErrors.clear();
+    // A template loaded from inside another reports through the outer one: one line per fault.
+    if (!loading.empty()) logMissing = false;
     auto file = Resolve(path);
     if (!file) {
         lastErrors.push_back(std::string(path) + ": asset path not allowed");
@@ -315,27 +319,28 @@ GameObject* TemplateStore::LoadImpl(std::string_view path, bool logMissing) {
     for (auto& l : loading)
         if (l == path) {
             lastErrors.push_back(std::string(path) + ".json: the template includes itself");
-            Log::Error("[Assets] " + lastErrors.back());
+            if (logMissing) Log::Error("[Assets] " + lastErrors.back());
             return nullptr;
         }
     std::ostringstream ss;
     ss << in.rdbuf();
     loading.emplace_back(path);
-    GameObject* r = ParseInto(ss.str(), std::string(path) + ".json", std::string(path));
+    GameObject* r = ParseInto(ss.str(), std::string(path) + ".json", std::string(path), logMissing);
     loading.pop_back();
     return r;
 }
 
 GameObject* TemplateStore::Parse(std::string_view text, std::string_view source) {
-    return ParseInto(text, std::string(source), {});
+    return ParseInto(text, std::string(source), {}, true);
 }
 
-GameObject* TemplateStore::ParseInto(std::string_view text, const std::string& source, const std::string& cacheKey) {
+GameObject* TemplateStore::ParseInto(std::string_view text, const std::string& source, const std::string& cacheKey,
+                                     bool log) {
     lastErrors.clear();
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) {
         lastErrors.push_back(source + ": not valid JSON");
-        Log::Error("[Assets] " + lastErrors.back());
+        if (log) Log::Error("[Assets] " + lastErrors.back());
         return nullptr;
     }
     auto entry = std::make_unique<Entry>();
@@ -345,7 +350,8 @@ GameObject* TemplateStore::ParseInto(std::string_view text, const std::string& s
         // Nothing half-built survives: the entry and every object it made go away here.
         lastErrors.clear();
         for (auto& e : b.errors) lastErrors.push_back(source + ": " + e);
-        for (auto& e : lastErrors) Log::Error("[Assets] " + e);
+        if (log)
+            for (auto& e : lastErrors) Log::Error("[Assets] " + e);
         return nullptr;
     }
     entry->root = r;

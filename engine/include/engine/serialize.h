@@ -25,6 +25,8 @@ class Archive {
 public:
     virtual ~Archive() = default;
     virtual bool Loading() const = 0;
+    // True on the pass that only resolves references: values are left as they are.
+    virtual bool RefsOnly() const { return false; }
 
     // Primitive values. With key == nullptr the value is the next element of the open array.
     virtual void Value(const char* key, bool& v) = 0;
@@ -117,7 +119,7 @@ void Archive::Field(const char* key, T& v) {
         using E = typename T::value_type;
         size_t n = v.size();
         if (!BeginArray(key, n)) return;
-        if (Loading()) v.assign(n, E{});
+        if (Loading() && !RefsOnly()) v.assign(n, E{});
         for (size_t i = 0; i < n; ++i) {
             if constexpr (std::is_same_v<E, bool>) {
                 bool b = v[i];
