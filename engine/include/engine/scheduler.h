@@ -9,6 +9,7 @@
 //     scheduler.Start(ShowResult(), this);   // stops by itself when `this` is destroyed
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -106,10 +107,16 @@ public:
 private:
     struct Entry;
     void Resume(Entry& e);
-    Runtime& runtime;
+    Entry* FindEntry(uint32_t id) const;
+    bool OwnerAlive(const Entry& e) const;
+    void Finish(Entry& e);  // drops the entry (and its coroutine frame) now or at the end of the pass
+    CallHandle Add(std::unique_ptr<Entry> e);
+    void Sweep();
+    [[maybe_unused]] Runtime& runtime;
     std::vector<std::unique_ptr<Entry>> entries;
     uint32_t nextId = 1;
     bool ticking = false;
+    uint32_t pass = 0;  // serial of the Tick/FixedTick pass in progress; what it arms waits for the next one
 };
 
 }  // namespace engine
