@@ -72,9 +72,10 @@ public:
         if constexpr (std::is_invocable_v<Method, Receiver*, const T&>) {
             return Delegate<void(const T&)>(receiver, method);
         } else {
+            // A method for another record is caught here, at compile time.
             static_assert(std::is_invocable_v<Method, Receiver*>,
                           "a listener method takes the payload record (by value or const reference) or nothing");
-            return Delegate<void()>(receiver, method);
+            if constexpr (std::is_invocable_v<Method, Receiver*>) return Delegate<void()>(receiver, method);
         }
     }
 
