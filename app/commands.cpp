@@ -12,11 +12,14 @@ std::vector<Command>& Registry() {
 }
 }  // namespace
 
-CommandRegistration::CommandRegistration(Command command) { Registry().push_back(command); }
+CommandRegistration::CommandRegistration(Command command) {
+    Registry().push_back(command);
+}
 
 std::vector<Command> Commands() {
     std::vector<Command> out = Registry();
-    std::sort(out.begin(), out.end(), [](const Command& a, const Command& b) { return std::string_view(a.name) < b.name; });
+    std::sort(out.begin(), out.end(),
+              [](const Command& a, const Command& b) { return std::string_view(a.name) < b.name; });
     return out;
 }
 
@@ -28,8 +31,8 @@ const Command* FindCommand(std::string_view name) {
 
 const std::vector<Command>& ReservedCommands() {
     static const std::vector<Command> reserved = {
-        {"check-levels", "load every level and report the faulty ones", nullptr},
-        {"play", "play a level (--headless --level N --script taps.json)", nullptr},
+        {"check-levels", "load every level and report faulty ones", nullptr},
+        {"play", "play a level, headless with a tap script or in the window", nullptr},
         {"profile", "time the frame loop on a level", nullptr},
     };
     return reserved;

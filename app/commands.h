@@ -2,7 +2,8 @@
 // The executable's subcommands. A command lives in its own file and registers itself:
 //
 //     int RunPlay(const AppContext& app, const std::vector<std::string>& args);
-//     static const CommandRegistration registerPlay{{"play", "play a level headless or in a window", RunPlay}};
+//     static const CommandRegistration registerPlay{{"play", "play a level headless or in a window",
+//     RunPlay}};
 //
 // `pinfall NAME ARGS…` then calls it with the arguments after NAME; it returns the exit code
 // (0 success, 1 failure, 2 a usage mistake).

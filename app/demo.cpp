@@ -20,7 +20,9 @@ using engine::Vec3;
 
 namespace {
 
-Color Shade(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
+Color Shade(Color c, float k) {
+    return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
+}
 
 // The visible world rectangle, whatever the camera.
 struct ViewBox {
@@ -34,7 +36,7 @@ ViewBox Visible(const Renderer& r) {
 // Sky, stone floor and the title.
 class DemoBackdrop final : public engine::Component, public engine::Drawable {
     ENGINE_COMPONENT(DemoBackdrop)
-public:
+  public:
     void Fields(engine::Archive& a) override {
         a.Field("skyTop", skyTop);
         a.Field("skyBottom", skyBottom);
@@ -71,20 +73,22 @@ public:
         r.FillRect({(v.min.x + v.max.x) / 2, groundTop - 0.06f}, {width, 0.12f}, 0, Shade(ground, 1.25f));
     }
 
-private:
+  private:
     Color skyTop = Color::Rgb(10, 16, 44);
     Color skyBottom = Color::Rgb(34, 58, 112);
     Color ground = Color::Rgb(112, 114, 122);
     float groundTop = -5;
     Vec2 brick{1.5f, 0.75f};
-    static constexpr Vec3 kStars[] = {{-3.6f, 7.1f, 0.04f}, {-2.1f, 5.2f, 0.03f}, {-0.7f, 7.6f, 0.05f},
-                                      {1.3f, 6.9f, 0.03f},  {2.8f, 7.4f, 0.04f},  {3.7f, 5.6f, 0.03f},
-                                      {-3.2f, 3.9f, 0.03f}, {0.4f, 4.4f, 0.03f},  {3.1f, 3.3f, 0.04f}};
+    // Kept clear of the title, so no star shows between its letters.
+    static constexpr Vec3 kStars[] = {{-3.6f, 7.1f, 0.04f},  {-1.9f, 7.0f, 0.03f}, {-0.7f, 7.6f, 0.05f},
+                                      {1.3f, 6.9f, 0.03f},   {2.8f, 7.4f, 0.04f},  {3.7f, 5.6f, 0.03f},
+                                      {-3.2f, 3.9f, 0.03f},  {0.9f, 2.6f, 0.03f},  {3.1f, 3.3f, 0.04f},
+                                      {-1.2f, 1.6f, 0.025f}, {2.3f, 0.8f, 0.025f}, {-3.8f, -0.5f, 0.025f}};
 };
 
 class DemoTitle final : public engine::Component, public engine::Drawable {
     ENGINE_COMPONENT(DemoTitle)
-public:
+  public:
     void Fields(engine::Archive& a) override {
         a.Field("text", text);
         a.Field("height", height);
@@ -99,10 +103,11 @@ public:
         r.Text(text, at + Vec2{0.07f, -0.07f}, height, Color{0, 0, 0, 0.45f});
         r.Text(text, at, height, color);
         if (!subtitle.empty())
-            r.Text(subtitle, at - Vec2{0, height * 0.95f}, height * 0.36f, Color{color.r, color.g, color.b, 0.75f});
+            r.Text(subtitle, at - Vec2{0, height * 0.95f}, height * 0.36f,
+                   Color{color.r, color.g, color.b, 0.75f});
     }
 
-private:
+  private:
     std::string text = "Pinfall Knight";
     float height = 1;
     Color color = Color::Rgb(250, 214, 110);
@@ -112,7 +117,7 @@ private:
 // A box or a ball with a darker rim and a highlight, drawn at its transform.
 class DemoShape final : public engine::Component, public engine::Drawable {
     ENGINE_COMPONENT(DemoShape)
-public:
+  public:
     void Fields(engine::Archive& a) override {
         a.Field("circle", circle);
         a.Field("size", size);
@@ -151,7 +156,7 @@ public:
 // starts again from the top.
 class DemoDrop final : public engine::Component {
     ENGINE_COMPONENT(DemoDrop)
-public:
+  public:
     void Fields(engine::Archive& a) override {
         a.Field("height", height);
         a.Field("duration", duration);
@@ -174,7 +179,7 @@ public:
     float spin = 0;
     bool repeat = true;
 
-private:
+  private:
     void Drop(float wait) {
         engine::GameObject& g = GetGameObject();
         engine::Tweens& tweens = g.GetRuntime().GetTweens();
@@ -182,16 +187,19 @@ private:
         t.SetLocalPosition(rest + Vec3{0, height, 0});
         t.SetLocalScale(Vec3::One());
         t.SetLocalEulerAngles({0, 0, restAngle - spin});
-        tweens.MoveLocal(g, rest, duration).SetEase(engine::Ease::OutBounce).SetDelay(wait).OnComplete([this] {
-            if (!repeat) return;
-            engine::GameObject& self = GetGameObject();
-            self.GetRuntime()
-                .GetTweens()
-                .Scale(self, Vec3{0, 0, 1}, 0.35f)
-                .SetEase(engine::Ease::InBack)
-                .SetDelay(hold)
-                .OnComplete([this] { Drop(0.2f); });
-        });
+        tweens.MoveLocal(g, rest, duration)
+            .SetEase(engine::Ease::OutBounce)
+            .SetDelay(wait)
+            .OnComplete([this] {
+                if (!repeat) return;
+                engine::GameObject& self = GetGameObject();
+                self.GetRuntime()
+                    .GetTweens()
+                    .Scale(self, Vec3{0, 0, 1}, 0.35f)
+                    .SetEase(engine::Ease::InBack)
+                    .SetDelay(hold)
+                    .OnComplete([this] { Drop(0.2f); });
+            });
         if (spin != 0) tweens.RotateLocal(g, {0, 0, restAngle}, duration * 0.6f).SetDelay(wait);
     }
 
@@ -202,7 +210,7 @@ private:
 // A knight standing guard, built from plain shapes.
 class DemoKnight final : public engine::Component, public engine::Drawable {
     ENGINE_COMPONENT(DemoKnight)
-public:
+  public:
     void Fields(engine::Archive& a) override {
         a.Field("armor", armor);
         a.Field("tabard", tabard);
@@ -238,7 +246,7 @@ public:
                       Color::Rgb(200, 50, 60));
     }
 
-private:
+  private:
     Color armor = Color::Rgb(176, 184, 196);
     Color tabard = Color::Rgb(40, 90, 170);
 };
@@ -246,7 +254,7 @@ private:
 // Each tap drops a ball at the tapped spot; the oldest ones go once there are enough.
 class DemoTapDrop final : public engine::Component {
     ENGINE_COMPONENT(DemoTapDrop)
-public:
+  public:
     void Fields(engine::Archive& a) override {
         a.Field("floor", floor);
         a.Field("maxBalls", maxBalls);
@@ -257,8 +265,9 @@ public:
         if (!rt.GetInput().GetMouseButtonDown()) return;
         Vec2 at = rt.GetInput().MouseWorldPosition();
         if (at.y < floor) return;
-        static constexpr Color kColors[] = {Color::Rgb(230, 84, 72), Color::Rgb(246, 190, 60), Color::Rgb(80, 180, 110),
-                                            Color::Rgb(84, 150, 230), Color::Rgb(190, 110, 220)};
+        static constexpr Color kColors[] = {Color::Rgb(230, 84, 72), Color::Rgb(246, 190, 60),
+                                            Color::Rgb(80, 180, 110), Color::Rgb(84, 150, 230),
+                                            Color::Rgb(190, 110, 220)};
         float radius = 0.35f + 0.1f * float(count % 3);
         engine::GameObject* ball = rt.CreateObject("TapBall");
         ball->GetTransform().SetPosition({at.x, floor + radius, 0});
@@ -277,7 +286,7 @@ public:
         }
     }
 
-private:
+  private:
     float floor = -5;
     int maxBalls = 12;
     int count = 0;

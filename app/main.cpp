@@ -19,20 +19,21 @@ void PrintUsage(std::FILE* out) {
                  "Pinfall Knight, a physics puzzle game. Without a command it opens the game window.\n"
                  "\n"
                  "Options:\n"
-                 "  -h, --help           show this help and exit\n"
-                 "      --version        show the version and exit\n"
-                 "      --data-dir DIR   where progress and settings are saved\n"
-                 "                       (default: $XDG_DATA_HOME/pinfall or ~/.local/share/pinfall)\n"
-                 "      --assets DIR     the game's data files (default: the installed ones, else the source tree's)\n"
+                 "  -h, --help             show this help and exit\n"
+                 "      --version          show the version and exit\n"
+                 "      --data-dir DIR     where progress and settings are saved\n"
+                 "                         (default: $XDG_DATA_HOME/pinfall or ~/.local/share/pinfall)\n"
+                 "      --assets DIR       the game's data files (default: the installed ones, else the\n"
+                 "                         source tree's)\n"
                  "      --screenshot FILE  save the window's picture after the last frame (.png or .bmp)\n"
-                 "      --frames N       render N frames at a steady 60 Hz, then exit\n"
+                 "      --frames N         render N frames at a steady 60 Hz, then exit\n"
                  "\n"
                  "Commands:\n");
     std::vector<Command> listed = Commands();
     for (const Command& r : ReservedCommands())
         if (!FindCommand(r.name)) listed.push_back(r);
     for (const Command& c : listed)
-        std::fprintf(out, "  %-14s %s%s\n", c.name, c.help, c.run ? "" : " (not available yet)");
+        std::fprintf(out, "  %-20s %s%s\n", c.name, c.help, c.run ? "" : " (not available yet)");
     std::fprintf(out,
                  "\n"
                  "Environment:\n"
@@ -105,7 +106,8 @@ int main(int argc, char** argv) {
             window.screenshot = value;
             windowOnlyOption = true;
         } else {
-            if (!ParseFrames(value, window.frames)) return UsageError("--frames needs a whole number above 0");
+            if (!ParseFrames(value, window.frames))
+                return UsageError("--frames needs a whole number above 0");
             windowOnlyOption = true;
         }
     }
@@ -117,7 +119,8 @@ int main(int argc, char** argv) {
 
     if (i < argc) {
         std::string name = argv[i];
-        if (windowOnlyOption) return UsageError("--screenshot and --frames are for the window, not for '" + name + "'");
+        if (windowOnlyOption)
+            return UsageError("--screenshot and --frames are for the window, not for '" + name + "'");
         std::vector<std::string> args(argv + i + 1, argv + argc);
         if (const Command* c = FindCommand(name)) return c->run(app, args);
         for (const Command& r : ReservedCommands())

@@ -20,7 +20,8 @@ std::string DefaultAssetsDir() {
     if (!ec) {
         fs::path dir = exe.parent_path();
         for (fs::path candidate : {dir / ".." / "assets", dir / ".." / "share" / "pinfall" / "assets"})
-            if (fs::is_directory(candidate / "Prefabs", ec)) return fs::weakly_canonical(candidate, ec).string();
+            if (fs::is_directory(candidate / "Prefabs", ec))
+                return fs::weakly_canonical(candidate, ec).string();
     }
     return PINFALL_ASSETS_DIR;
 }

@@ -20,10 +20,11 @@ int RunWindow(const AppContext& app, const WindowRun& run) {
     std::string error;
     auto backend = engine::MakeSdlBackend(engine::WindowOptions{}, &error);
     if (!backend) {
-        std::fprintf(stderr,
-                     "%s: no display found (set DISPLAY or run under xvfb-run); headless play: %s play --headless "
-                     "--level N\n",
-                     app.program.c_str(), app.program.c_str());
+        std::fprintf(
+            stderr,
+            "%s: no display found (set DISPLAY or run under xvfb-run); headless play: %s play --headless "
+            "--level N\n",
+            app.program.c_str(), app.program.c_str());
         return 1;
     }
 
@@ -58,7 +59,8 @@ int RunWindow(const AppContext& app, const WindowRun& run) {
         if (backend->Screenshot(run.screenshot)) {
             engine::Log::Info("[App] screenshot saved to " + run.screenshot);
         } else {
-            std::fprintf(stderr, "%s: cannot save the screenshot to %s\n", app.program.c_str(), run.screenshot.c_str());
+            std::fprintf(stderr, "%s: cannot save the screenshot to %s\n", app.program.c_str(),
+                         run.screenshot.c_str());
             code = 1;
         }
     }

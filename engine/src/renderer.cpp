@@ -13,7 +13,8 @@ float PixelsPerUnit(Vec2 screen, float halfHeight) {
 Vec2 Renderer::ScreenToWorld(Vec2 pixels) const {
     Vec2 screen = ScreenSize();
     float scale = PixelsPerUnit(screen, viewHalfHeight);
-    return {viewCenter.x + (pixels.x - screen.x / 2) / scale, viewCenter.y - (pixels.y - screen.y / 2) / scale};
+    return {viewCenter.x + (pixels.x - screen.x / 2) / scale,
+            viewCenter.y - (pixels.y - screen.y / 2) / scale};
 }
 
 Vec2 Renderer::WorldToScreen(Vec2 world) const {

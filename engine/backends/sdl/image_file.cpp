@@ -49,7 +49,8 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>
     raw.reserve((row + 1) * size_t(height));
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);  // no filter
-        raw.insert(raw.end(), rgb.begin() + std::ptrdiff_t(row * y), rgb.begin() + std::ptrdiff_t(row * (y + 1)));
+        raw.insert(raw.end(), rgb.begin() + std::ptrdiff_t(row * y),
+                   rgb.begin() + std::ptrdiff_t(row * (y + 1)));
     }
 
     // A zlib stream of stored deflate blocks: valid everywhere, only larger than compressed.
@@ -111,7 +112,8 @@ std::vector<uint8_t> EncodeBmp(int width, int height, const std::vector<uint8_t>
 bool EndsWithPng(const std::string& path) {
     if (path.size() < 4) return false;
     std::string ext = path.substr(path.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return ext == ".png";
 }
 
@@ -119,7 +121,8 @@ bool EndsWithPng(const std::string& path) {
 
 bool WriteImage(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
     if (width <= 0 || height <= 0 || rgb.size() < size_t(width) * size_t(height) * 3) return false;
-    std::vector<uint8_t> bytes = EndsWithPng(path) ? EncodePng(width, height, rgb) : EncodeBmp(width, height, rgb);
+    std::vector<uint8_t> bytes =
+        EndsWithPng(path) ? EncodePng(width, height, rgb) : EncodeBmp(width, height, rgb);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return false;
     file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -12,7 +12,9 @@ constexpr int kSampleRate = 44100;
 constexpr int kFirstChannels = 32;
 constexpr int kMaxChannels = 256;
 
-int MixerVolume(float volume) { return int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int MixerVolume(float volume) {
+    return int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
 }  // namespace
 
 SdlAudio::SdlAudio() {

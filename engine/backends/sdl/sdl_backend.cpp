@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string_view>
 #include <thread>
 
 #include "engine/log.h"
@@ -21,7 +22,7 @@ using sdl::SdlAudio;
 using sdl::SdlRenderer;
 
 class SdlBackend final : public Backend {
-public:
+  public:
     SdlBackend(SDL_Window* window, SDL_Renderer* sdlRenderer, int logicalWidth, int logicalHeight)
         : window(window), sdlRenderer(sdlRenderer), logicalWidth(logicalWidth), logicalHeight(logicalHeight) {
         start = SDL_GetPerformanceCounter();
@@ -45,7 +46,9 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: open = false; break;
+                case SDL_QUIT:
+                    open = false;
+                    break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Layout();
                     break;
@@ -67,8 +70,11 @@ public:
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
-                case SDL_FINGERUP: Finger(pointer, e.tfinger); break;
-                default: break;
+                case SDL_FINGERUP:
+                    Finger(pointer, e.tfinger);
+                    break;
+                default:
+                    break;
             }
         }
         return open;
@@ -116,12 +122,15 @@ public:
         return true;
     }
 
-private:
+  private:
     // Fits the logical screen into the window's pixels, keeping its shape, and renders at that
     // scale so text and edges stay sharp on high-density displays.
     void Layout() {
         int outW = 0, outH = 0, winW = 0, winH = 0;
+        // With the canvas as target SDL reports the canvas's size, not the window's.
+        SDL_SetRenderTarget(sdlRenderer, nullptr);
         SDL_GetRendererOutputSize(sdlRenderer, &outW, &outH);
+        renderer->Target();
         SDL_GetWindowSize(window, &winW, &winH);
         if (outW <= 0 || outH <= 0) return;
         float scale = std::min(float(outW) / float(logicalWidth), float(outH) / float(logicalHeight));
@@ -176,7 +185,9 @@ private:
     bool presented = false;
 };
 
-std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+std::string SdlError(const char* what) {
+    return std::string(what) + ": " + SDL_GetError();
+}
 
 }  // namespace
 
@@ -195,19 +206,27 @@ std::unique_ptr<Backend> MakeSdlBackend(const WindowOptions& options, std::strin
     // A portrait window taller than the screen would hide the bottom of the level: shrink it.
     int winW = logicalWidth, winH = logicalHeight;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && winH > usable.h * 9 / 10) {
-        float k = float(usable.h) * 0.9f / float(winH);
+    // Room is left for a title bar, which the usable bounds do not count. The drivers without
+    // a screen keep the asked size, so pictures taken with them are the same everywhere.
+    constexpr int kTitleBar = 64;
+    std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    bool realScreen = driver != "dummy" && driver != "offscreen";
+    if (realScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 2 * kTitleBar &&
+        winH > usable.h - kTitleBar) {
+        float k = float(usable.h - kTitleBar) / float(winH);
         winW = std::max(1, int(float(winW) * k));
         winH = std::max(1, int(float(winH) * k));
     }
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW,
-                                          winH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return fail(SdlError("cannot open a window"));
 
     // SDL picks the driver named by SDL_RENDER_DRIVER itself; software is the fallback.
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* renderer = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) {
         std::string why = SdlError("cannot draw in the window");
@@ -216,7 +235,8 @@ std::unique_ptr<Backend> MakeSdlBackend(const WindowOptions& options, std::strin
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0)
-        Log::Info(std::string("[Window] ") + SDL_GetCurrentVideoDriver() + " video, " + info.name + " renderer");
+        Log::Info(std::string("[Window] ") + SDL_GetCurrentVideoDriver() + " video, " + info.name +
+                  " renderer");
     return std::make_unique<SdlBackend>(window, renderer, logicalWidth, logicalHeight);
 }
 

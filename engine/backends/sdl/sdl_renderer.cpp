@@ -32,7 +32,8 @@ bool SdlRenderer::MakeCanvas() {
     canvas = nullptr;
     canvasWidth = std::max(1, int(std::lround(logical.x * pixelScale)));
     canvasHeight = std::max(1, int(std::lround(logical.y * pixelScale)));
-    canvas = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvasWidth, canvasHeight);
+    canvas =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, canvasWidth, canvasHeight);
     if (!canvas) {
         Log::Warning(std::string("[Renderer] no canvas texture: ") + SDL_GetError());
         return false;
@@ -54,7 +55,9 @@ bool SdlRenderer::SetPixelScale(float scale) {
     return ok;
 }
 
-void SdlRenderer::Target() { SDL_SetRenderTarget(sdl, canvas); }
+void SdlRenderer::Target() {
+    SDL_SetRenderTarget(sdl, canvas);
+}
 
 void SdlRenderer::DeviceReset() {
     text.Clear();
@@ -85,15 +88,16 @@ void SdlRenderer::Fan(const SDL_FPoint* pts, int count, Color color) {
     indices.clear();
     for (int i = 0; i < count; ++i) vertices.push_back(SDL_Vertex{pts[i], c, SDL_FPoint{0, 0}});
     for (int i = 1; i + 1 < count; ++i) indices.insert(indices.end(), {0, i, i + 1});
-    SDL_RenderGeometry(sdl, nullptr, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
+    SDL_RenderGeometry(sdl, nullptr, vertices.data(), int(vertices.size()), indices.data(),
+                       int(indices.size()));
 }
 
 void SdlRenderer::FillRect(Vec2 center, Vec2 size, float angleDegrees, Color color) {
     float radians = angleDegrees * kDeg2Rad;
     Vec2 ax = Vec2{std::cos(radians), std::sin(radians)} * (size.x / 2);
     Vec2 ay = Vec2{-std::sin(radians), std::cos(radians)} * (size.y / 2);
-    SDL_FPoint corners[4] = {ToCanvas(center - ax - ay), ToCanvas(center + ax - ay), ToCanvas(center + ax + ay),
-                             ToCanvas(center - ax + ay)};
+    SDL_FPoint corners[4] = {ToCanvas(center - ax - ay), ToCanvas(center + ax - ay),
+                             ToCanvas(center + ax + ay), ToCanvas(center - ax + ay)};
     Fan(corners, 4, color);
 }
 
@@ -124,7 +128,8 @@ void SdlRenderer::Line(Vec2 a, Vec2 b, float width, Color color) {
     // At least one pixel wide, so hairlines (rope guides, outlines) never vanish.
     float half = std::max(width * (logical.y / (2 * viewHalfHeight)) * pixelScale, 1.0f) / 2;
     float nx = -dy / length * half, ny = dx / length * half;
-    SDL_FPoint quad[4] = {{pa.x + nx, pa.y + ny}, {pb.x + nx, pb.y + ny}, {pb.x - nx, pb.y - ny}, {pa.x - nx, pa.y - ny}};
+    SDL_FPoint quad[4] = {
+        {pa.x + nx, pa.y + ny}, {pb.x + nx, pb.y + ny}, {pb.x - nx, pb.y - ny}, {pa.x - nx, pa.y - ny}};
     Fan(quad, 4, color);
 }
 
@@ -137,8 +142,10 @@ void SdlRenderer::DrawText(const std::string& s, Vec2 anchor, float pixelHeight,
     float k = wanted / float(line->fontSize);  // the quantised size drawn at the exact height
     float w = float(line->width) * k, h = float(line->height) * k;
     float x = anchor.x * pixelScale;
-    if (align == TextAlign::Center) x -= w / 2;
-    else if (align == TextAlign::Right) x -= w;
+    if (align == TextAlign::Center)
+        x -= w / 2;
+    else if (align == TextAlign::Right)
+        x -= w;
     float y = anchor.y * pixelScale - (centreVertically ? line->capCenter * k : 0);
     SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(line->texture, c.r, c.g, c.b);
@@ -155,7 +162,8 @@ void SdlRenderer::Text(const std::string& s, Vec2 position, float height, Color 
 }
 
 // Screen text hangs from its position: the top of the line at pixels.y.
-void SdlRenderer::ScreenText(const std::string& s, Vec2 pixels, float pixelHeight, Color color, TextAlign align) {
+void SdlRenderer::ScreenText(const std::string& s, Vec2 pixels, float pixelHeight, Color color,
+                             TextAlign align) {
     DrawText(s, pixels, pixelHeight, color, align, false);
 }
 

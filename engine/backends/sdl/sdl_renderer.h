@@ -12,7 +12,7 @@
 namespace engine::sdl {
 
 class SdlRenderer final : public Renderer {
-public:
+  public:
     SdlRenderer(SDL_Renderer* renderer, int logicalWidth, int logicalHeight);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
@@ -26,7 +26,8 @@ public:
     void Line(Vec2 a, Vec2 b, float width, Color color) override;
     void Text(const std::string& text, Vec2 position, float height, Color color, TextAlign align) override;
     void ScreenFillRect(Rect pixels, Color color) override;
-    void ScreenText(const std::string& text, Vec2 pixels, float pixelHeight, Color color, TextAlign align) override;
+    void ScreenText(const std::string& text, Vec2 pixels, float pixelHeight, Color color,
+                    TextAlign align) override;
     Vec2 ScreenSize() const override { return logical; }
 
     // Canvas pixels per logical pixel; the canvas is made again when it changes. False when no
@@ -41,7 +42,7 @@ public:
     // The renderer lost its textures: make the canvas again and forget cached text.
     void DeviceReset();
 
-private:
+  private:
     SDL_FPoint ToCanvas(Vec2 world) const;
     void Fan(const SDL_FPoint* points, int count, Color color);
     void DrawText(const std::string& text, Vec2 anchor, float pixelHeight, Color color, TextAlign align,

@@ -14,7 +14,9 @@ namespace {
 constexpr size_t kMaxEntries = 256;
 constexpr size_t kMaxBytes = 48u << 20;
 
-bool Readable(const std::string& path) { return !path.empty() && std::ifstream(path, std::ios::binary).good(); }
+bool Readable(const std::string& path) {
+    return !path.empty() && std::ifstream(path, std::ios::binary).good();
+}
 
 }  // namespace
 
@@ -57,7 +59,8 @@ TTF_Font* TextCache::Font(int size) {
     if (auto it = fonts.find(size); it != fonts.end()) return it->second;
     if (!ttfReady || warned) return nullptr;
     if (!OpenFontFile()) {
-        Log::Warning("[Text] no font found (install fonts-dejavu-core or set PINFALL_FONT); text is not drawn");
+        Log::Warning(
+            "[Text] no font found (install fonts-dejavu-core or set PINFALL_FONT); text is not drawn");
         warned = true;
         return nullptr;
     }
@@ -114,8 +117,9 @@ const TextCache::Line* TextCache::Get(const std::string& text, int fontSize, Tex
 
     // Centre on the capitals rather than the line box, which has room for descenders below.
     int minx, maxx, miny, maxy, advance;
-    float capHeight = TTF_GlyphMetrics(font, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0 ? float(maxy)
-                                                                                            : 0.7f * float(fontSize);
+    float capHeight = TTF_GlyphMetrics(font, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0
+                          ? float(maxy)
+                          : 0.7f * float(fontSize);
     float lineTop = float(line.height - TTF_FontHeight(font)) / 2;
     line.capCenter = lineTop + float(TTF_FontAscent(font)) - capHeight / 2;
 

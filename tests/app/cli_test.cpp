@@ -1,0 +1,349 @@
+// The pinfall executable, run as a player or a CI script would run it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class CliTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("pinfall_cli_" + std::to_string(getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "home");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the binary with a clean environment: no display, dummy sound, HOME in the test folder.
+    // `env` adds or replaces variables; an empty value removes one.
+    RunResult Run(const std::vector<std::string>& args, std::map<std::string, std::string> env = {}) {
+        std::map<std::string, std::string> vars = {{"HOME", (dir / "home").string()},
+                                                   {"PATH", "/usr/bin:/bin"},
+                                                   {"SDL_AUDIODRIVER", "dummy"},
+                                                   {"XDG_CACHE_HOME", (dir / "cache").string()}};
+        for (auto& [k, v] : env) {
+            if (v.empty())
+                vars.erase(k);
+            else
+                vars[k] = v;
+        }
+        std::vector<std::string> envText;
+        for (auto& [k, v] : vars) envText.push_back(k + "=" + v);
+        std::vector<char*> envp, argv;
+        for (auto& e : envText) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string bin = PINFALL_BIN;
+        std::vector<std::string> argText = args;
+        argv.push_back(bin.data());
+        for (auto& a : argText) argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        fs::path outFile = dir / "stdout", errFile = dir / "stderr";
+        pid_t pid = fork();
+        if (pid == 0) {
+            int o = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int e = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            dup2(e, 2);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        RunResult r;
+        int status = 0;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                ADD_FAILURE() << "pinfall did not finish within 60 s";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.out = ReadFile(outFile);
+        r.err = ReadFile(errFile);
+        return r;
+    }
+
+    // The window without a display: SDL's dummy driver and its software renderer, so the
+    // picture is the same on every machine.
+    RunResult RunOffscreen(std::vector<std::string> args, std::map<std::string, std::string> env = {}) {
+        env.emplace("SDL_VIDEODRIVER", "dummy");
+        env.emplace("SDL_RENDER_DRIVER", "software");
+        return Run(args, env);
+    }
+
+    fs::path dir;
+};
+
+size_t Lines(const std::string& s) {
+    return size_t(std::count(s.begin(), s.end(), '\n'));
+}
+
+TEST_F(CliTest, HelpGoesToStdoutAndNamesTheCommands) {
+    for (const char* flag : {"--help", "-h"}) {
+        RunResult r = Run({flag});
+        EXPECT_EQ(r.exitCode, 0) << flag;
+        EXPECT_EQ(r.err, "") << flag;
+        EXPECT_EQ(r.out.rfind("Usage: pinfall", 0), 0u) << r.out;
+        for (const char* word :
+             {"--data-dir", "--assets", "--screenshot", "--frames", "play", "check-levels", "profile"})
+            EXPECT_NE(r.out.find(word), std::string::npos) << word;
+    }
+    // Help wins over anything after it, as the usual tools do.
+    EXPECT_EQ(Run({"--help", "--bogus"}).exitCode, 0);
+}
+
+TEST_F(CliTest, VersionPrintsNameVersionAndIdentifier) {
+    RunResult r = Run({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "pinfall " PINFALL_EXPECTED_VERSION " (" PINFALL_EXPECTED_APP_ID ")\n");
+    EXPECT_EQ(r.err, "");
+
+    r = Run({"--version"}, {{"PINFALL_APP_ID", "com.example.knight"}});
+    EXPECT_EQ(r.out, "pinfall " PINFALL_EXPECTED_VERSION " (com.example.knight)\n");
+}
+
+TEST_F(CliTest, CommandLineMistakesExitTwoWithOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "12x"}, "--frames"},
+        {{"--frames=-3"}, "--frames"},
+        {{"--data-dir="}, "needs a value"},
+        {{"--version=2"}, "takes no value"},
+        {{"--assets", "/nonexistent/pinfall-assets"}, "no assets folder"},
+        {{"dance"}, "unknown command 'dance'"},
+        {{"play"}, "not available yet"},
+        {{"check-levels"}, "not available yet"},
+        {{"profile", "--level", "3"}, "not available yet"},
+        {{"--screenshot", "a.png", "play"}, "for the window"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (auto& a : c.args) shown += a + " ";
+        RunResult r = Run(c.args);
+        EXPECT_EQ(r.exitCode, 2) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_EQ(Lines(r.err), 1u) << shown << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind("pinfall: ", 0), 0u) << shown << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << shown << "\n" << r.err;
+    }
+}
+
+TEST_F(CliTest, WithoutADisplayItSaysSoInOneLineAndExitsOne) {
+    RunResult r = Run({}, {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "pinfall: no display found (set DISPLAY or run under xvfb-run); headless play: pinfall play "
+              "--headless "
+              "--level N\n");
+}
+
+TEST_F(CliTest, DataFolderFollowsXdgThenHomeThenTheOption) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        std::vector<std::string> args;
+        fs::path expected;
+    };
+    fs::path home = dir / "home";
+    const Case cases[] = {
+        {{{"XDG_DATA_HOME", (dir / "xdg").string()}}, {}, dir / "xdg" / "pinfall"},
+        // A relative XDG_DATA_HOME is not to be trusted: the home default applies.
+        {{{"XDG_DATA_HOME", "relative/place"}}, {}, home / ".local" / "share" / "pinfall"},
+        {{}, {"--data-dir", (dir / "chosen" / "deep").string()}, dir / "chosen" / "deep"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--frames", "1"});
+        RunResult r = RunOffscreen(args, c.env);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(fs::is_directory(c.expected)) << c.expected;
+        fs::remove_all(home / ".local");
+    }
+}
+
+TEST_F(CliTest, RunsOnWithoutASoundDeviceOrTheChosenFont) {
+    RunResult r = RunOffscreen({"--frames", "3"}, {{"SDL_AUDIODRIVER", "no-such-driver"},
+                                                   {"PINFALL_FONT", (dir / "missing.ttf").string()}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // One line each, not one a frame.
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = r.err.find(what); at != std::string::npos; at = r.err.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("playing silently"), 1u) << r.err;
+    EXPECT_EQ(count("PINFALL_FONT"), 1u) << r.err;
+}
+
+// ---- the picture ------------------------------------------------------------------------------
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    const uint8_t* At(int x, int y) const { return rgb.data() + (size_t(y) * size_t(width) + size_t(x)) * 3; }
+};
+
+uint32_t Le(const std::string& s, size_t at, int n) {
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = (v << 8) | uint8_t(s[at + size_t(i)]);
+    return v;
+}
+uint32_t Be(const std::string& s, size_t at) {
+    return uint32_t(uint8_t(s[at])) << 24 | uint32_t(uint8_t(s[at + 1])) << 16 |
+           uint32_t(uint8_t(s[at + 2])) << 8 | uint8_t(s[at + 3]);
+}
+
+std::optional<Picture> ReadBmp(const std::string& s) {
+    if (s.size() < 54 || s.compare(0, 2, "BM") != 0 || Le(s, 28, 2) != 24) return std::nullopt;
+    Picture p;
+    p.width = int(Le(s, 18, 4));
+    p.height = int(Le(s, 22, 4));
+    size_t stride = (size_t(p.width) * 3 + 3) & ~size_t(3), offset = Le(s, 10, 4);
+    if (s.size() < offset + stride * size_t(p.height)) return std::nullopt;
+    p.rgb.resize(size_t(p.width) * size_t(p.height) * 3);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            size_t src = offset + stride * size_t(p.height - 1 - y) + size_t(x) * 3;
+            uint8_t* d = p.rgb.data() + (size_t(y) * size_t(p.width) + size_t(x)) * 3;
+            d[0] = uint8_t(s[src + 2]);
+            d[1] = uint8_t(s[src + 1]);
+            d[2] = uint8_t(s[src]);
+        }
+    return p;
+}
+
+// Reads the PNGs the game writes: 8-bit RGB in stored deflate blocks. Checks every CRC-free
+// structural field a decoder would, so a broken file fails here and not in someone's viewer.
+std::optional<Picture> ReadStoredPng(const std::string& s) {
+    if (s.size() < 8 || s.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return std::nullopt;
+    Picture p;
+    std::string z;
+    bool ended = false;
+    for (size_t at = 8; at + 12 <= s.size();) {
+        uint32_t len = Be(s, at);
+        std::string type = s.substr(at + 4, 4);
+        if (at + 12 + len > s.size()) return std::nullopt;
+        if (type == "IHDR") {
+            p.width = int(Be(s, at + 8));
+            p.height = int(Be(s, at + 12));
+            if (s[at + 16] != 8 || s[at + 17] != 2) return std::nullopt;
+        } else if (type == "IDAT") {
+            z += s.substr(at + 8, len);
+        } else if (type == "IEND") {
+            ended = true;
+        }
+        at += 12 + len;
+    }
+    if (!ended || z.size() < 6 || uint8_t(z[0]) != 0x78) return std::nullopt;
+    std::string raw;
+    size_t at = 2;
+    for (bool last = false; !last;) {
+        if (at + 5 > z.size()) return std::nullopt;
+        uint8_t head = uint8_t(z[at]);
+        last = head & 1;
+        if ((head >> 1) != 0) return std::nullopt;  // only stored blocks
+        uint32_t n = Le(z, at + 1, 2);
+        if ((n ^ Le(z, at + 3, 2)) != 0xFFFF || at + 5 + n > z.size()) return std::nullopt;
+        raw += z.substr(at + 5, n);
+        at += 5 + n;
+    }
+    size_t row = size_t(p.width) * 3;
+    if (raw.size() != (row + 1) * size_t(p.height)) return std::nullopt;
+    for (int y = 0; y < p.height; ++y) {
+        if (raw[(row + 1) * size_t(y)] != 0) return std::nullopt;
+        auto begin = raw.begin() + std::ptrdiff_t((row + 1) * size_t(y) + 1);
+        p.rgb.insert(p.rgb.end(), begin, begin + std::ptrdiff_t(row));
+    }
+    return p;
+}
+
+TEST_F(CliTest, ScreenshotShowsSkyGroundAndTitleTheSameInBothFormats) {
+    fs::path bmp = dir / "shot.bmp", png = dir / "shot.png";
+    RunResult a =
+        RunOffscreen({"--frames", "150", "--screenshot", bmp.string(), "--data-dir", (dir / "d").string()});
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    RunResult b =
+        RunOffscreen({"--frames", "150", "--screenshot", png.string(), "--data-dir", (dir / "d").string()});
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+
+    auto pb = ReadBmp(ReadFile(bmp));
+    auto pp = ReadStoredPng(ReadFile(png));
+    ASSERT_TRUE(pb) << "not a 24-bit BMP";
+    ASSERT_TRUE(pp) << "not a readable PNG";
+    EXPECT_EQ(pb->width, 540);
+    EXPECT_EQ(pb->height, 960);
+    // Fixed frame times and the software renderer: two runs give the same frame.
+    EXPECT_EQ(pb->width, pp->width);
+    EXPECT_EQ(pb->height, pp->height);
+    EXPECT_TRUE(pb->rgb == pp->rgb) << "the two runs drew different pictures";
+
+    const Picture& p = *pb;
+    auto isSky = [](const uint8_t* c) { return c[2] > c[0] + 20 && c[2] > c[1] + 10 && c[2] < 160; };
+    auto isStone = [](const uint8_t* c) {
+        return std::abs(int(c[0]) - int(c[2])) < 24 && std::abs(int(c[0]) - int(c[1])) < 16 && c[0] > 60 &&
+               c[0] < 170;
+    };
+    EXPECT_TRUE(isSky(p.At(20, 40))) << "top-left corner";
+    EXPECT_TRUE(isSky(p.At(p.width / 2, p.height / 3 + 60)));
+    int stone = 0;
+    for (int x = 0; x < p.width; x += 10) stone += isStone(p.At(x, p.height - 40));
+    EXPECT_GT(stone, p.width / 10 * 8 / 10) << "the bottom row should be mostly stone";
+
+    // The title: gold pixels in the band the title sits in, if the machine has the font.
+    if (fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) {
+        int gold = 0;
+        for (int y = 130; y < 230; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const uint8_t* c = p.At(x, y);
+                gold += c[0] > 200 && c[1] > 160 && c[2] < 150;
+            }
+        EXPECT_GT(gold, 1500) << "no title text drawn";
+    }
+}
+
+TEST_F(CliTest, ScreenshotToAnUnwritablePlaceFails) {
+    RunResult r = RunOffscreen({"--frames", "2", "--screenshot", (dir / "missing" / "shot.png").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot save the screenshot"), std::string::npos) << r.err;
+}
+
+}  // namespace
