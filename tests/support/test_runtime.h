@@ -1,9 +1,12 @@
 #pragma once
-// A headless run for tests: assets from the repository, a manual clock, preferences in memory.
+// A headless run for tests: assets from the repository, a manual clock, preferences in memory,
+// every game component registered.
 #include <memory>
 
 #include "engine/clock.h"
 #include "engine/runtime.h"
+#include "engine/registry.h"
+#include "game_components.h"
 
 namespace testing_support {
 
@@ -18,6 +21,7 @@ struct TestRun {
         o.seed = seed;
         o.clock = &clock;
         runtime = std::make_unique<engine::Runtime>(o);
+        RegisterGameComponents(runtime->Registry());
     }
     engine::Runtime& operator*() { return *runtime; }
     engine::Runtime* operator->() { return runtime.get(); }
