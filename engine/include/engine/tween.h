@@ -85,10 +85,25 @@ public:
 private:
     friend class Tween;
     struct Node;
-    Node* Get(uint32_t id) const;
-    std::vector<std::unique_ptr<Node>> nodes;
-    Runtime& runtime;
+    Node* Get(uint32_t id) const;  // nullptr once killed or finished
+    Node& Make();
+    Tween Handle(const Node& n);
+    bool Begin(Node& n);  // captures the start values; false when the target has gone
+    bool Apply(Node& n, float eased);
+    void Goto(Node& n, double position);  // plays a tween to `position` seconds (its delay included)
+    void GotoSequence(Node& s, double position);
+    void RunTimeline(Node& s, double local);
+    void ResetForReplay(Node& n);
+    void Complete(Node& n);
+    void KillNode(Node& n, bool complete);
+    void Bury(Node& n);  // dead without callbacks, with everything in it
+    enum class Placement { Append, Join, Insert };
+    void Place(Node& seq, Placement how, double at, Tween t);
+    std::vector<std::unique_ptr<Node>> nodes;  // sorted by id: ids only grow and removal keeps order
+    [[maybe_unused]] Runtime& runtime;
     uint32_t nextId = 1;
+    uint32_t tickSerial = 0;
+    bool ticking = false;
 };
 
 }  // namespace engine
