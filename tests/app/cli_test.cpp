@@ -45,7 +45,8 @@ class CliTest : public ::testing::Test {
 
     // Runs the binary with a clean environment: no display, dummy sound, HOME in the test folder.
     // `env` adds or replaces variables; an empty value removes one.
-    RunResult Run(const std::vector<std::string>& args, std::map<std::string, std::string> env = {}) {
+    RunResult Run(const std::vector<std::string>& args, std::map<std::string, std::string> env = {},
+                  int terminateAfterMs = -1) {
         std::map<std::string, std::string> vars = {{"HOME", (dir / "home").string()},
                                                    {"PATH", "/usr/bin:/bin"},
                                                    {"SDL_AUDIODRIVER", "dummy"},
@@ -79,8 +80,15 @@ class CliTest : public ::testing::Test {
         }
         RunResult r;
         int status = 0;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        auto started = std::chrono::steady_clock::now();
+        auto deadline = started + std::chrono::seconds(60);
+        bool terminated = false;
         while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (!terminated && terminateAfterMs >= 0 &&
+                std::chrono::steady_clock::now() > started + std::chrono::milliseconds(terminateAfterMs)) {
+                kill(pid, SIGTERM);
+                terminated = true;
+            }
             if (std::chrono::steady_clock::now() > deadline) {
                 kill(pid, SIGKILL);
                 waitpid(pid, &status, 0);
@@ -97,10 +105,11 @@ class CliTest : public ::testing::Test {
 
     // The window without a display: SDL's dummy driver and its software renderer, so the
     // picture is the same on every machine.
-    RunResult RunOffscreen(std::vector<std::string> args, std::map<std::string, std::string> env = {}) {
+    RunResult RunOffscreen(std::vector<std::string> args, std::map<std::string, std::string> env = {},
+                           int terminateAfterMs = -1) {
         env.emplace("SDL_VIDEODRIVER", "dummy");
         env.emplace("SDL_RENDER_DRIVER", "software");
-        return Run(args, env);
+        return Run(args, env, terminateAfterMs);
     }
 
     fs::path dir;
@@ -198,6 +207,13 @@ TEST_F(CliTest, DataFolderFollowsXdgThenHomeThenTheOption) {
         EXPECT_TRUE(fs::is_directory(c.expected)) << c.expected;
         fs::remove_all(home / ".local");
     }
+}
+
+// SDL turns SIGTERM into the same quit event as closing the window.
+TEST_F(CliTest, ClosingTheWindowEndsTheGameCleanly) {
+    RunResult r = RunOffscreen({"--data-dir", (dir / "d").string()}, {}, 700);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("[E]"), std::string::npos) << r.err;
 }
 
 TEST_F(CliTest, RunsOnWithoutASoundDeviceOrTheChosenFont) {
