@@ -62,7 +62,11 @@ struct TrackEntry {
     // Per-entry callbacks.
     std::function<void(TrackEntry&)> onStart, onComplete, onEnd;
     float AnimationTime() const;  // trackTime wrapped into the animation for loops
-    bool IsComplete() const { return trackTime >= duration; }
+    // With a little slack: float frame steps rarely add up to the duration exactly.
+    bool IsComplete() const { return trackTime >= duration - 1e-5f; }
+
+    const AnimationData* animation = nullptr;
+    float eventTime = -1;  // events have fired up to here; -1 before the first update, so those at 0 fire
 };
 
 struct AnimationEvent {
@@ -99,7 +103,24 @@ private:
         std::unique_ptr<TrackEntry> current;
         std::vector<std::unique_ptr<TrackEntry>> queue;
     };
+    const AnimationData* FindOrLog(const std::string& name) const;
+    Track* TrackAt(int index);  // grows the list; nullptr for a bad index
+    std::unique_ptr<TrackEntry> NewEntry(int track, const AnimationData& animation, bool loop) const;
+    TrackEntry* Retire(std::unique_ptr<TrackEntry> entry);
+    void UpdateTrack(size_t index, float delta);
+    // False once a handler replaced the entry. A hand-over plays up to the end of the loop and not
+    // into the next one.
+    bool Advance(size_t index, TrackEntry* entry, float delta, bool handOver = false);
+    void FireStart(TrackEntry& e);
+    void FireEnd(TrackEntry& e);
+    void FireComplete(TrackEntry& e);
+    void FireEvent(TrackEntry& e, const AnimationEventData& ev);
+
     std::vector<Track> tracks;
+    // Entries that were replaced or cleared stay alive until the outermost Update ends, so a handler
+    // that changes the animation never pulls an entry out from under the code that called it.
+    std::vector<std::unique_ptr<TrackEntry>> retired;
+    int updating = 0;
 };
 
 // The skeleton on screen: its data, skin, colour and the state that animates it.
