@@ -255,8 +255,10 @@ void Scheduler::Tick(const Time& time) {
                     failed = true;
                 }
                 e.running = false;
-                if (e.type == Entry::Type::Call || e.cancelled || failed) Finish(e);
-                else e.remaining += e.interval;
+                if (e.type == Entry::Type::Call || e.cancelled || failed)
+                    Finish(e);
+                else
+                    e.remaining += e.interval;
                 break;
             }
             case Entry::Type::Routine:
@@ -284,8 +286,10 @@ void Scheduler::Tick(const Time& time) {
                             failed = true;
                         }
                         e.running = false;
-                        if (failed || e.cancelled) Finish(e);
-                        else if (ready) Resume(e);
+                        if (failed || e.cancelled)
+                            Finish(e);
+                        else if (ready)
+                            Resume(e);
                         break;
                     }
                 }

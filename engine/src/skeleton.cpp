@@ -33,15 +33,17 @@ std::shared_ptr<const SkeletonData> LoadFrom(TemplateStore& store, const std::st
     if (!text) return nullptr;
     auto data = std::make_shared<SkeletonData>();
     std::string error;
-    if (!ReadJson(*text, [&](Archive& a) { data->Fields(a); }, &error)) {
+    if (!ReadJson(
+            *text, [&](Archive& a) { data->Fields(a); }, &error)) {
         Log::Error("[Spine] Bad skeleton data " + assetPath + ": " + error);
         return nullptr;
     }
     data->path = assetPath;
     for (auto& anim : data->animations) {
         if (!(anim.duration >= 0)) anim.duration = 0;
-        std::stable_sort(anim.events.begin(), anim.events.end(),
-                         [](const AnimationEventData& a, const AnimationEventData& b) { return a.time < b.time; });
+        std::stable_sort(
+            anim.events.begin(), anim.events.end(),
+            [](const AnimationEventData& a, const AnimationEventData& b) { return a.time < b.time; });
     }
     cache.emplace(key, data);
     return data;
@@ -184,9 +186,12 @@ TrackEntry* AnimationState::AddAnimation(int track, const std::string& name, boo
     const TrackEntry& last = t->queue.empty() ? *t->current : *t->queue.back();
     if (delay <= 0) {
         const float d = last.duration;
-        if (d <= 0) delay += last.trackTime;
-        else if (last.loop) delay += d * (1 + std::floor(last.trackTime / d));
-        else delay += std::max(d, last.trackTime);
+        if (d <= 0)
+            delay += last.trackTime;
+        else if (last.loop)
+            delay += d * (1 + std::floor(last.trackTime / d));
+        else
+            delay += std::max(d, last.trackTime);
     }
     entry->delay = std::max(delay, 0.0f);
     t->queue.push_back(std::move(entry));
@@ -370,9 +375,13 @@ bool SkeletonAnimation::SetSkin(const std::string& name) {
 
 void SkeletonAnimation::SetSkeletonData(const std::string& assetPath) {
     dataPath = assetPath;
-    if (state) state->SetData(assetPath.empty() ? nullptr : LoadFrom(GetGameObject().GetRuntime().Templates(), assetPath));
+    if (state)
+        state->SetData(assetPath.empty() ? nullptr
+                                         : LoadFrom(GetGameObject().GetRuntime().Templates(), assetPath));
 }
 
-void RegisterSkeletonComponents(ComponentRegistry& registry) { registry.Register<SkeletonAnimation>(); }
+void RegisterSkeletonComponents(ComponentRegistry& registry) {
+    registry.Register<SkeletonAnimation>();
+}
 
 }  // namespace engine

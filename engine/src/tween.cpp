@@ -35,8 +35,10 @@ float OutBounce(float t) {
 // Keeps each Euler step within half a turn, so a rotation takes the short way round.
 float ShortestTo(float from, float to) {
     float d = std::fmod(to - from, 360.0f);
-    if (d > 180) d -= 360;
-    else if (d < -180) d += 360;
+    if (d > 180)
+        d -= 360;
+    else if (d < -180)
+        d += 360;
     return from + d;
 }
 }  // namespace
@@ -46,16 +48,22 @@ float Evaluate(Ease ease, float t) {
     constexpr float c1 = 1.70158f;  // the usual back overshoot (about 10 %)
     constexpr float c3 = c1 + 1;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) / 2;
-        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) / 2;
+        case Ease::InBack:
+            return c3 * t * t * t - c1 * t * t;
         case Ease::OutBack: {
             float u = t - 1;
             return 1 + c3 * u * u * u + c1 * u * u;
         }
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::OutBounce:
+            return OutBounce(t);
     }
     return t;
 }
@@ -74,13 +82,13 @@ struct Tweens::Node {
     bool completed = false;  // reached its end (in a sequence: in the current pass of it)
     bool dead = false;
     bool inSequence = false;
-    uint32_t bornTick = 0;   // the tick that created it; that tick leaves it alone
-    int loops = 1;           // -1: for ever
-    int loopIndex = 0;       // sequences: loops already played
-    float duration = 0;      // speed-based: units per second until it starts
+    uint32_t bornTick = 0;  // the tick that created it; that tick leaves it alone
+    int loops = 1;          // -1: for ever
+    int loopIndex = 0;      // sequences: loops already played
+    float duration = 0;     // speed-based: units per second until it starts
     float delay = 0;
-    double position = 0;     // seconds played, its delay included
-    ObjectId subject;        // the object a transform tween moves
+    double position = 0;  // seconds played, its delay included
+    ObjectId subject;     // the object a transform tween moves
     ObjectId target;
     float from[4]{}, to[4]{}, value[4]{};
     std::function<float()> getFloat;
@@ -91,7 +99,7 @@ struct Tweens::Node {
 
     struct Item {
         double at = 0;
-        uint32_t child = 0;         // a tween, or
+        uint32_t child = 0;          // a tween, or
         std::function<void()> call;  // a callback
         bool fired = false;
     };
@@ -107,14 +115,18 @@ struct Tweens::Node {
 };
 
 namespace {
-GameObject* Alive(ObjectId id) { return static_cast<GameObject*>(Object::Find(id)); }
+GameObject* Alive(ObjectId id) {
+    return static_cast<GameObject*>(Object::Find(id));
+}
 
 void Store(float out[4], Vec3 v) {
     out[0] = v.x;
     out[1] = v.y;
     out[2] = v.z;
 }
-Vec3 ToVec3(const float v[4]) { return {v[0], v[1], v[2]}; }
+Vec3 ToVec3(const float v[4]) {
+    return {v[0], v[1], v[2]};
+}
 }  // namespace
 
 Tweens::Tweens(Runtime& runtime) : runtime(runtime) {}
@@ -141,7 +153,9 @@ Tweens::Node& Tweens::Make() {
     return *nodes.back();
 }
 
-Tween Tweens::Handle(const Node& n) { return Tween(this, n.id); }
+Tween Tweens::Handle(const Node& n) {
+    return Tween(this, n.id);
+}
 
 // ---- reading and writing the tweened values ---------------------------------------------------
 
@@ -153,12 +167,23 @@ bool Tweens::Begin(Node& n) {
         if (!go) return false;
         Transform& t = go->GetTransform();
         switch (n.kind) {
-            case Node::Kind::Move: Store(n.from, t.Position()); break;
-            case Node::Kind::MoveLocal: Store(n.from, t.LocalPosition()); break;
-            case Node::Kind::Scale: Store(n.from, t.LocalScale()); break;
-            case Node::Kind::Rotate: Store(n.from, t.EulerAngles()); break;
-            case Node::Kind::RotateLocal: Store(n.from, t.LocalEulerAngles()); break;
-            default: break;
+            case Node::Kind::Move:
+                Store(n.from, t.Position());
+                break;
+            case Node::Kind::MoveLocal:
+                Store(n.from, t.LocalPosition());
+                break;
+            case Node::Kind::Scale:
+                Store(n.from, t.LocalScale());
+                break;
+            case Node::Kind::Rotate:
+                Store(n.from, t.EulerAngles());
+                break;
+            case Node::Kind::RotateLocal:
+                Store(n.from, t.LocalEulerAngles());
+                break;
+            default:
+                break;
         }
     } else if (n.kind == Node::Kind::Float) {
         n.from[0] = n.getFloat ? n.getFloat() : 0.0f;
@@ -172,8 +197,10 @@ bool Tweens::Begin(Node& n) {
     const int count = n.Components();
     const bool rotation = n.kind == Node::Kind::Rotate || n.kind == Node::Kind::RotateLocal;
     for (int i = 0; i < count; ++i) {
-        if (n.relative) n.to[i] = n.from[i] + n.value[i];
-        else n.to[i] = rotation ? ShortestTo(n.from[i], n.value[i]) : n.value[i];
+        if (n.relative)
+            n.to[i] = n.from[i] + n.value[i];
+        else
+            n.to[i] = rotation ? ShortestTo(n.from[i], n.value[i]) : n.value[i];
     }
     if (n.speedBased) {
         float sq = 0;
@@ -207,12 +234,23 @@ bool Tweens::Apply(Node& n, float e) {
     if (!go) return false;
     Transform& t = go->GetTransform();
     switch (n.kind) {
-        case Node::Kind::Move: t.SetPosition(ToVec3(v)); break;
-        case Node::Kind::MoveLocal: t.SetLocalPosition(ToVec3(v)); break;
-        case Node::Kind::Scale: t.SetLocalScale(ToVec3(v)); break;
-        case Node::Kind::Rotate: t.SetEulerAngles(ToVec3(v)); break;
-        case Node::Kind::RotateLocal: t.SetLocalEulerAngles(ToVec3(v)); break;
-        default: break;
+        case Node::Kind::Move:
+            t.SetPosition(ToVec3(v));
+            break;
+        case Node::Kind::MoveLocal:
+            t.SetLocalPosition(ToVec3(v));
+            break;
+        case Node::Kind::Scale:
+            t.SetLocalScale(ToVec3(v));
+            break;
+        case Node::Kind::Rotate:
+            t.SetEulerAngles(ToVec3(v));
+            break;
+        case Node::Kind::RotateLocal:
+            t.SetLocalEulerAngles(ToVec3(v));
+            break;
+        default:
+            break;
     }
     return true;
 }
@@ -380,12 +418,15 @@ void Tweens::Tick(const Time& time) {
     }
     if (!outer) return;
     ticking = false;
-    if (std::none_of(nodes.begin(), nodes.end(), [](const std::unique_ptr<Node>& n) { return n->dead; })) return;
+    if (std::none_of(nodes.begin(), nodes.end(), [](const std::unique_ptr<Node>& n) { return n->dead; }))
+        return;
     std::vector<std::unique_ptr<Node>> doomed;
     size_t kept = 0;
     for (auto& n : nodes) {
-        if (n->dead) doomed.push_back(std::move(n));
-        else nodes[kept++] = std::move(n);
+        if (n->dead)
+            doomed.push_back(std::move(n));
+        else
+            nodes[kept++] = std::move(n);
     }
     nodes.resize(kept);
     doomed.clear();  // after the list is whole again: destroyed lambdas may create tweens
@@ -393,15 +434,15 @@ void Tweens::Tick(const Time& time) {
 
 // ---- making tweens ----------------------------------------------------------------------------
 
-#define ENGINE_TRANSFORM_TWEEN(Method, KindName)                          \
-    Tween Tweens::Method(GameObject& target, Vec3 to, float duration) {   \
-        Node& n = Make();                                                 \
-        n.kind = Node::Kind::KindName;                                    \
-        n.subject = target.Id();                                          \
-        n.target = target.Id();                                           \
-        Store(n.value, to);                                                    \
-        n.duration = duration;                                            \
-        return Handle(n);                                                 \
+#define ENGINE_TRANSFORM_TWEEN(Method, KindName)                        \
+    Tween Tweens::Method(GameObject& target, Vec3 to, float duration) { \
+        Node& n = Make();                                               \
+        n.kind = Node::Kind::KindName;                                  \
+        n.subject = target.Id();                                        \
+        n.target = target.Id();                                         \
+        Store(n.value, to);                                             \
+        n.duration = duration;                                          \
+        return Handle(n);                                               \
     }
 ENGINE_TRANSFORM_TWEEN(Move, Move)
 ENGINE_TRANSFORM_TWEEN(MoveLocal, MoveLocal)
@@ -499,8 +540,10 @@ void Tweens::Place(Node& seq, Placement how, double at, Tween t) {
         Begin(*child);
         child->started = false;
     }
-    if (how == Placement::Append) at = seq.body;
-    else if (how == Placement::Join) at = seq.lastInsert;
+    if (how == Placement::Append)
+        at = seq.body;
+    else if (how == Placement::Join)
+        at = seq.lastInsert;
     seq.lastInsert = at;
     seq.body = std::max(seq.body, at + child->Span());
     Node::Item item;
@@ -535,7 +578,8 @@ Tween& Tween::SetRelative(bool relative) {
 
 Tween& Tween::SetSpeedBased(bool speedBased) {
     ENGINE_TWEEN_NODE(n);
-    if (n && !n->started && !n->inSequence && n->kind != Tweens::Node::Kind::Sequence) n->speedBased = speedBased;
+    if (n && !n->started && !n->inSequence && n->kind != Tweens::Node::Kind::Sequence)
+        n->speedBased = speedBased;
     return *this;
 }
 

@@ -94,14 +94,16 @@ TEST_P(DelayUnderTimeScale, GameDelaysFollowTheGameSpeedRealOnesDoNot) {
     run->GetTime().timeScale = c.timeScale;
     long gameAt = -1, realAt = -1;
     s.Delay(0.1f, [&] { gameAt = Frame(); });
-    s.Delay(0.1f, [&] { realAt = Frame(); }, TimeKind::Real);
+    s.Delay(
+        0.1f, [&] { realAt = Frame(); }, TimeKind::Real);
     Frames(40);
     EXPECT_EQ(gameAt, c.gameFrame);
     EXPECT_EQ(realAt, c.realFrame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, DelayUnderTimeScale,
-                         ::testing::Values(ScaleCase{1.0f, 5, 5}, ScaleCase{0.5f, 10, 5}, ScaleCase{0.0f, -1, 5}));
+                         ::testing::Values(ScaleCase{1.0f, 5, 5}, ScaleCase{0.5f, 10, 5},
+                                           ScaleCase{0.0f, -1, 5}));
 
 TEST_F(SchedulerTest, DelayMadeInsideACallbackWaitsForTheNextFrame) {
     std::vector<long> fired;
@@ -146,7 +148,8 @@ TEST_F(SchedulerTest, CallbackCancellingALaterEntryInTheSamePassStopsIt) {
 TEST_F(SchedulerTest, DelayWithAnOwnerIsDroppedWhenTheOwnerIsDestroyed) {
     engine::GameObject* g = run->CreateObject("Owner");
     bool fired = false, kept = false;
-    s.Delay(0.1f, [&] { fired = true; }, TimeKind::Game, g);
+    s.Delay(
+        0.1f, [&] { fired = true; }, TimeKind::Game, g);
     s.Delay(0.1f, [&] { kept = true; });
     run->Frame(kStep);
     run->Destroy(g);
@@ -159,9 +162,12 @@ TEST_F(SchedulerTest, CancelOwnedByDropsOnlyThatOwnersEntries) {
     engine::GameObject* a = run->CreateObject("A");
     engine::GameObject* b = run->CreateObject("B");
     int fired = 0;
-    s.Delay(0.04f, [&] { fired += 1; }, TimeKind::Game, a);
-    s.Repeat(0.04f, [&] { fired += 10; }, TimeKind::Real, a);
-    s.Delay(0.04f, [&] { fired += 100; }, TimeKind::Game, b);
+    s.Delay(
+        0.04f, [&] { fired += 1; }, TimeKind::Game, a);
+    s.Repeat(
+        0.04f, [&] { fired += 10; }, TimeKind::Real, a);
+    s.Delay(
+        0.04f, [&] { fired += 100; }, TimeKind::Game, b);
     s.CancelOwnedBy(a);
     EXPECT_EQ(s.Count(), 1u);
     Frames(2);
@@ -180,7 +186,8 @@ TEST_F(SchedulerTest, RoutineRunsAtOnceThenResumesOnEachKindOfWait) {
     ready = true;
     Frames(3);
     // Each wait armed during a pass is first looked at in the next one.
-    EXPECT_EQ(out, (std::vector<std::string>{"begin@0", "next@1", "seconds@6", "until@9", "fixed@10 in step"}));
+    EXPECT_EQ(out,
+              (std::vector<std::string>{"begin@0", "next@1", "seconds@6", "until@9", "fixed@10 in step"}));
     EXPECT_FALSE(s.Running(h));
     EXPECT_EQ(s.Count(), 0u);
 }
@@ -256,14 +263,13 @@ TEST_P(RoutineOwner, StopsTheRoutineMidWait) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, RoutineOwner,
-    ::testing::Values(OwnerCase{"Destroyed", [](engine::Runtime& r, engine::GameObject* g) { r.Destroy(g); }},
-                      OwnerCase{"DestroyedAtOnce",
-                                [](engine::Runtime& r, engine::GameObject* g) { r.DestroyImmediate(g); }},
-                      OwnerCase{"ComponentDestroyed",
-                                [](engine::Runtime& r, engine::GameObject* g) {
-                                    r.Destroy(g->GetComponent<Holder>());
-                                }},
-                      OwnerCase{"Deactivated", [](engine::Runtime&, engine::GameObject* g) { g->SetActive(false); }}),
+    ::testing::Values(
+        OwnerCase{"Destroyed", [](engine::Runtime& r, engine::GameObject* g) { r.Destroy(g); }},
+        OwnerCase{"DestroyedAtOnce",
+                  [](engine::Runtime& r, engine::GameObject* g) { r.DestroyImmediate(g); }},
+        OwnerCase{"ComponentDestroyed",
+                  [](engine::Runtime& r, engine::GameObject* g) { r.Destroy(g->GetComponent<Holder>()); }},
+        OwnerCase{"Deactivated", [](engine::Runtime&, engine::GameObject* g) { g->SetActive(false); }}),
     [](const ::testing::TestParamInfo<OwnerCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SchedulerTest, RoutineOnAnInactiveObjectDoesNotStart) {

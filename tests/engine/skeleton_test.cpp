@@ -30,8 +30,9 @@ struct SkeletonTest : ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(data);
-        state.Event.push_back(
-            [this](TrackEntry& e, const AnimationEvent& ev) { log.push_back(e.animationName + ":" + ev.name); });
+        state.Event.push_back([this](TrackEntry& e, const AnimationEvent& ev) {
+            log.push_back(e.animationName + ":" + ev.name);
+        });
         state.Start.push_back([this](TrackEntry& e) { log.push_back("start:" + e.animationName); });
         state.Complete.push_back([this](TrackEntry& e) { log.push_back("complete:" + e.animationName); });
         state.End.push_back([this](TrackEntry& e) { log.push_back("end:" + e.animationName); });
@@ -63,7 +64,8 @@ TEST_F(SkeletonTest, MissingOrBrokenDataGivesNothingAndALogLine) {
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Spine/Nope/Nope")) << capture.Text();
     capture.Clear();
     EXPECT_FALSE(engine::LoadSkeletonData("Broken/InvalidJson"));
-    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Bad skeleton data Broken/InvalidJson")) << capture.Text();
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Bad skeleton data Broken/InvalidJson"))
+        << capture.Text();
 }
 
 struct StepCase {
@@ -86,7 +88,9 @@ TEST_P(LoopSteps, EventsFireOncePerLoopWhateverTheStepSize) {
 INSTANTIATE_TEST_SUITE_P(Sizes, LoopSteps,
                          ::testing::Values(StepCase{"Frames", 105, 0.02f}, StepCase{"Tenths", 7, 0.3f},
                                            StepCase{"OneBigStep", 1, 2.1f}),
-                         [](const ::testing::TestParamInfo<StepCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<StepCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(SkeletonTest, OneShotCompletesOnceAndHoldsItsLastFrame) {
     AnimationEvent hit;
@@ -136,7 +140,8 @@ TEST_F(SkeletonTest, QueuedAfterALoopStartsWhenTheRunningLoopEnds) {
     state.Update(0.3f);
     state.AddAnimation(0, "Jump", false, 0);
     state.Update(0.9f);
-    EXPECT_EQ(log, (Lines{"start:Idle", "Idle:Begin", "Idle:Step", "complete:Idle", "end:Idle", "start:Jump"}));
+    EXPECT_EQ(log,
+              (Lines{"start:Idle", "Idle:Begin", "Idle:Step", "complete:Idle", "end:Idle", "start:Jump"}));
     EXPECT_NEAR(state.GetCurrent(0)->trackTime, 0.2f, 1e-5f);
 }
 
@@ -230,7 +235,8 @@ TEST_F(SkeletonTest, EntryCallbacksRunBeforeTheStateWideOnes) {
     e->onEnd = [&](TrackEntry&) { log.push_back("own end"); };
     state.Update(0.5f);
     state.ClearTrack(0);
-    EXPECT_EQ(log, (Lines{"start:Attack", "Attack:Hit", "own complete", "complete:Attack", "own end", "end:Attack"}));
+    EXPECT_EQ(log, (Lines{"start:Attack", "Attack:Hit", "own complete", "complete:Attack", "own end",
+                          "end:Attack"}));
 }
 
 // ---- the component --------------------------------------------------------------------------
@@ -275,7 +281,8 @@ TEST(SkeletonAnimationComponent, UnknownStartingAnimationIsLogged) {
     ASSERT_TRUE(tpl);
     engine::LogCapture capture;
     engine::GameObject* hero = run->Instantiate(*tpl);
-    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Animation not found: Fly in skeleton Spine/Test/Test"))
+    EXPECT_TRUE(
+        capture.Contains(engine::LogLevel::Error, "Animation not found: Fly in skeleton Spine/Test/Test"))
         << capture.Text();
     EXPECT_FALSE(hero->GetComponent<engine::SkeletonAnimation>()->State()->GetCurrent(0));
     run->Frame(0.02f);

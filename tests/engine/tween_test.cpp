@@ -57,10 +57,12 @@ struct EaseCase {
 
 TEST(Ease, TableOfValues) {
     const EaseCase cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},      {Ease::InQuad, 0.5f, 0.25f},       {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f},  {Ease::InOutQuad, 0.75f, 0.875f},  {Ease::InBack, 0.5f, -0.0876975f},
-        {Ease::OutBack, 0.5f, 1.0876975f}, {Ease::OutBounce, 0.5f, 0.765625f}, {Ease::OutBounce, 0.9f, 0.988125f},
-        {Ease::Default, 0.5f, 0.75f},      {Ease::Linear, -1.0f, 0.0f},       {Ease::Linear, 2.0f, 1.0f},
+        {Ease::Linear, 0.25f, 0.25f},       {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},       {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InOutQuad, 0.75f, 0.875f},   {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::OutBack, 0.5f, 1.0876975f},  {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::OutBounce, 0.9f, 0.988125f}, {Ease::Default, 0.5f, 0.75f},
+        {Ease::Linear, -1.0f, 0.0f},        {Ease::Linear, 2.0f, 1.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "ease " << static_cast<int>(c.ease) << " t " << c.t);
@@ -108,7 +110,11 @@ TEST_F(TweenTest, StartValueIsCapturedWhenTheDelayEnds) {
 
 TEST_F(TweenTest, RelativeEndIsAnOffsetAndRestartLoopsReplayFromTheStart) {
     GameObject* g = Make({1, 2, 0});
-    tw.MoveLocal(*g, {2, 0, 0}, 0.1f).SetRelative().SetLoops(2).SetEase(Ease::Linear).OnComplete(Note("done"));
+    tw.MoveLocal(*g, {2, 0, 0}, 0.1f)
+        .SetRelative()
+        .SetLoops(2)
+        .SetEase(Ease::Linear)
+        .OnComplete(Note("done"));
     Frames(3);
     ExpectNear(g->GetTransform().LocalPosition(), {2.2f, 2, 0});
     Frames(5);  // 0.16 s: the second loop, as far in as the first one was
@@ -184,8 +190,10 @@ TEST_P(TweenClock, GameTweensFollowTheGameSpeedRealOnesDoNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, TweenClock,
-                         ::testing::Values(ClockCase{TimeKind::Game, 1, 0.5f}, ClockCase{TimeKind::Game, 0.5f, 0.25f},
-                                           ClockCase{TimeKind::Game, 0, 0}, ClockCase{TimeKind::Real, 0, 0.5f}));
+                         ::testing::Values(ClockCase{TimeKind::Game, 1, 0.5f},
+                                           ClockCase{TimeKind::Game, 0.5f, 0.25f},
+                                           ClockCase{TimeKind::Game, 0, 0},
+                                           ClockCase{TimeKind::Real, 0, 0.5f}));
 
 TEST_F(TweenTest, ColourTweenReachesItsEnd) {
     Color c = Color::White();
@@ -261,14 +269,17 @@ TEST_P(DestroyedTarget, TweenDiesSilently) {
     GameObject* g = Make({0, 0, 0});
     int updates = 0, completions = 0;
     float v = 0;
-    Tween move = tw.Move(*g, {10, 0, 0}, 0.1f).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completions; });
+    Tween move =
+        tw.Move(*g, {10, 0, 0}, 0.1f).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completions; });
     Tween value = tw.Float([&] { return v; }, [&](float x) { v = x; }, 1, 0.1f).SetTarget(g).OnComplete([&] {
         ++completions;
     });
     Frames(2);
     const float seen = v;
-    if (atOnce) run->DestroyImmediate(g);
-    else run->Destroy(g);
+    if (atOnce)
+        run->DestroyImmediate(g);
+    else
+        run->Destroy(g);
     const int updatesBefore = updates;
     Frames(10);
     EXPECT_FALSE(move.Active());
@@ -310,7 +321,8 @@ TEST_F(TweenTest, SequencePlaysItsPartsInTimelineOrder) {
     Tween seq = tw.Sequence();
     seq.Append(tw.MoveLocal(*g, {1, 0, 0}, 0.1f).SetEase(Ease::Linear).OnComplete(Note("A")))
         .AppendCallback(Note("cb1"))
-        .Append(tw.MoveLocal(*g, {0, 1, 0}, 0.1f).SetRelative().OnComplete(Note("B")))  // from where A left it
+        .Append(
+            tw.MoveLocal(*g, {0, 1, 0}, 0.1f).SetRelative().OnComplete(Note("B")))  // from where A left it
         .Join(tw.Float([&] { return v; }, [&](float x) { v = x; }, 1, 0.04f).OnComplete(Note("C")))
         .Insert(0.02f, tw.DelayedCall(0.01f, Note("D")))
         .AppendInterval(0.1f)
@@ -376,7 +388,10 @@ TEST_F(TweenTest, KillingASequenceWithCompletionFinishesEveryPartInOrder) {
 
 TEST_F(TweenTest, CallbacksMayKillTheirOwnSequence) {
     Tween seq = tw.Sequence();
-    seq.AppendInterval(0.02f).AppendCallback([&] { seq.Kill(); }).AppendCallback(Note("after")).OnComplete(Note("done"));
+    seq.AppendInterval(0.02f)
+        .AppendCallback([&] { seq.Kill(); })
+        .AppendCallback(Note("after"))
+        .OnComplete(Note("done"));
     Frames(3);
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(seq.Active());
