@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "demo.h"
+#include "game_components.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -35,6 +36,7 @@ int RunWindow(const AppContext& app, const WindowRun& run) {
     options.seed = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     options.backend = backend.get();
     engine::Runtime runtime(options);
+    RegisterGameComponents(runtime.Registry());
     RegisterDemoComponents(runtime.Registry());
     if (!runtime.InstantiateTemplate(kDemoScene))
         engine::Log::Warning(std::string("[App] the demo scene did not load from ") + app.assetsDir);
