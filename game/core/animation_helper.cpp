@@ -13,9 +13,10 @@ engine::TrackEntry* AnimationHelper::PlayAnimation(engine::AnimationState* state
 void AnimationHelper::AddEvent(engine::AnimationState* state, const std::string& eventName,
                                std::function<void()> onEvent) {
     if (!state || eventName.empty()) return;
-    state->Event.push_back([eventName, onEvent = std::move(onEvent)](engine::TrackEntry&, const engine::AnimationEvent& e) {
-        if (e.name == eventName && onEvent) onEvent();
-    });
+    state->Event.push_back(
+        [eventName, onEvent = std::move(onEvent)](engine::TrackEntry&, const engine::AnimationEvent& e) {
+            if (e.name == eventName && onEvent) onEvent();
+        });
 }
 
 }  // namespace Helper

@@ -11,14 +11,15 @@ struct TrackEntry;
 namespace Helper {
 
 class AnimationHelper {
-public:
+  public:
     // Plays animName on the track; nothing without a state, with a negative track or an empty
     // name. Returns the new entry (nullptr when nothing was played).
-    static engine::TrackEntry* PlayAnimation(engine::AnimationState* state, int track, const std::string& animName,
-                                             bool isLoop);
+    static engine::TrackEntry* PlayAnimation(engine::AnimationState* state, int track,
+                                             const std::string& animName, bool isLoop);
     // Calls onEvent for every animation event named exactly eventName. Never unsubscribed: the
     // handler lives as long as the state.
-    static void AddEvent(engine::AnimationState* state, const std::string& eventName, std::function<void()> onEvent);
+    static void AddEvent(engine::AnimationState* state, const std::string& eventName,
+                         std::function<void()> onEvent);
 };
 
 }  // namespace Helper

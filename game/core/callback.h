@@ -5,7 +5,7 @@
 #include <utility>
 
 class Callback {
-public:
+  public:
     static void Call(const std::function<void()>& handler) {
         if (handler) handler();
     }
@@ -15,7 +15,8 @@ public:
     }
 
     // After delayTime seconds: the handler, then finish (when given).
-    static void CallSchedule(std::function<void()> handler, float delayTime, std::function<void()> finish = {});
+    static void CallSchedule(std::function<void()> handler, float delayTime,
+                             std::function<void()> finish = {});
     template <class T>
     static void CallSchedule(std::function<void(T)> handler, T value, float delayTime,
                              std::function<void()> finish = {}) {

@@ -65,5 +65,9 @@ void CountdownTimerUtility::CallOutComplete() {
     for (const auto& h : completes) h();
 }
 
-int64_t CountdownTimerUtility::TimeRemain() const { return state->timeRemain; }
-bool CountdownTimerUtility::StillCountDown() const { return static_cast<bool>(state->tickStream); }
+int64_t CountdownTimerUtility::TimeRemain() const {
+    return state->timeRemain;
+}
+bool CountdownTimerUtility::StillCountDown() const {
+    return static_cast<bool>(state->tickStream);
+}

@@ -42,7 +42,9 @@ uint64_t HashMethod(const Method& method) {
     return HashBytes(bytes, sizeof(Method));
 }
 
-inline uint64_t NonZero(uint64_t id) { return id ? id : 1; }
+inline uint64_t NonZero(uint64_t id) {
+    return id ? id : 1;
+}
 
 inline uint64_t FreshIdentity() {
     static std::atomic<uint64_t> next{1};
@@ -54,15 +56,14 @@ inline uint64_t FreshIdentity() {
 
 // The identity of a listener made from a receiver and one of its member functions.
 template <class Receiver, class Method>
-    requires std::is_member_function_pointer_v<Method>
-uint64_t ListenerIdentity(const Receiver* receiver, Method method) {
+requires std::is_member_function_pointer_v<Method> uint64_t ListenerIdentity(const Receiver* receiver,
+                                                                             Method method) {
     return core_detail::NonZero(core_detail::HashMethod(method) ^
                                 core_detail::MixBits(reinterpret_cast<uintptr_t>(receiver)));
 }
 
 template <class Function>
-    requires std::is_function_v<Function>
-uint64_t ListenerIdentity(Function* function) {
+requires std::is_function_v<Function> uint64_t ListenerIdentity(Function* function) {
     return core_detail::NonZero(core_detail::HashMethod(function));
 }
 
@@ -71,31 +72,33 @@ class Delegate;
 
 template <class R, class... Args>
 class Delegate<R(Args...)> {
-public:
+  public:
     Delegate() = default;
     Delegate(std::nullptr_t) {}  // NOLINT: a null handler, ignored where handlers are attached
 
     template <class Receiver, class Method>
-        requires std::is_member_function_pointer_v<Method> && std::is_invocable_v<Method, Receiver*, Args...>
+    requires std::is_member_function_pointer_v<Method> && std::is_invocable_v<Method, Receiver*, Args...>
     Delegate(Receiver* receiver, Method method)
         : fn(receiver ? Function([receiver, method](Args... args) -> R {
-                            return std::invoke(method, receiver, std::forward<Args>(args)...);
-                        })
+              return std::invoke(method, receiver, std::forward<Args>(args)...);
+          })
                       : Function()),
           id(receiver ? ListenerIdentity(receiver, method) : 0) {}
 
     template <class F>
-        requires std::is_function_v<F> && std::is_invocable_v<F*, Args...>
-    Delegate(F* function)  // NOLINT: a free function is a handler as it stands
-        : fn(function ? Function([function](Args... args) -> R { return function(std::forward<Args>(args)...); })
-                      : Function()),
+    requires std::is_function_v<F> && std::is_invocable_v<F*, Args...> Delegate(
+        F* function)  // NOLINT: a free function is a handler as it stands
+        : fn(function
+                 ? Function([function](Args... args) -> R { return function(std::forward<Args>(args)...); })
+                 : Function()),
           id(function ? ListenerIdentity(function) : 0) {}
 
     // Any other callable (a lambda). Only copies of this delegate compare equal to it.
     template <class F>
-        requires(!std::is_pointer_v<std::decay_t<F>> && !std::is_same_v<std::decay_t<F>, Delegate> &&
-                 !std::is_same_v<std::decay_t<F>, std::nullptr_t> && std::is_invocable_r_v<R, F&, Args...>)
-    explicit Delegate(F&& callable) : fn(std::forward<F>(callable)), id(core_detail::FreshIdentity()) {}
+    requires(!std::is_pointer_v<std::decay_t<F>> && !std::is_same_v<std::decay_t<F>, Delegate> &&
+             !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
+             std::is_invocable_r_v<R, F&, Args...>) explicit Delegate(F&& callable)
+        : fn(std::forward<F>(callable)), id(core_detail::FreshIdentity()) {}
 
     R operator()(Args... args) const { return fn(std::forward<Args>(args)...); }
     explicit operator bool() const { return static_cast<bool>(fn); }
@@ -104,7 +107,7 @@ public:
     // Same receiver and method (or the same callable): equal, as two handlers of the game compare.
     bool operator==(const Delegate& other) const { return id == other.id; }
 
-private:
+  private:
     using Function = std::function<R(Args...)>;
     Function fn;
     uint64_t id = 0;

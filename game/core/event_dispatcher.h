@@ -20,17 +20,15 @@
 namespace Morvo {
 
 class EventDispatcher : public Singleton<EventDispatcher> {
-public:
+  public:
     EventDispatcher() = default;
 
     // Made on first use.
     Observer::ParamsEventObserver& ParamsEventObserver();
 
     template <IEventParams T, class Receiver, class Method>
-        requires std::is_member_function_pointer_v<Method>
-    void AddListener(Receiver* receiver, Method method) {
-        AddListener<T>(MakeHandler<T>(receiver, method));
-    }
+    requires std::is_member_function_pointer_v<Method>
+    void AddListener(Receiver* receiver, Method method) { AddListener<T>(MakeHandler<T>(receiver, method)); }
     template <IEventParams T>
     void AddListener(const Delegate<void(const T&)>& handler) {
         Prepared<T>().template AddListener<T>(handler);
@@ -41,7 +39,7 @@ public:
     }
 
     template <IEventParams T, class Receiver, class Method>
-        requires std::is_member_function_pointer_v<Method>
+    requires std::is_member_function_pointer_v<Method>
     void RemoveListener(Receiver* receiver, Method method) {
         RemoveListener<T>(MakeHandler<T>(receiver, method));
     }
@@ -73,13 +71,14 @@ public:
             return Delegate<void(const T&)>(receiver, method);
         } else {
             // A method for another record is caught here, at compile time.
-            static_assert(std::is_invocable_v<Method, Receiver*>,
-                          "a listener method takes the payload record (by value or const reference) or nothing");
+            static_assert(
+                std::is_invocable_v<Method, Receiver*>,
+                "a listener method takes the payload record (by value or const reference) or nothing");
             if constexpr (std::is_invocable_v<Method, Receiver*>) return Delegate<void()>(receiver, method);
         }
     }
 
-private:
+  private:
     template <class T>
     Observer::ParamsEventObserver& Prepared() {
         Observer::ParamsEventObserver& observer = ParamsEventObserver();

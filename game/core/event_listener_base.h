@@ -9,7 +9,7 @@
 namespace Morvo::Observer {
 
 class EventListenerBase : public engine::Component {
-public:
+  public:
     // Remembers how to add and remove the handler, and adds it at once.
     template <IEventParams T>
     void SetListener(const Delegate<void(const T&)>& handler) {
@@ -20,12 +20,12 @@ public:
         Bind<T>(handler);
     }
     template <IEventParams T, class Receiver, class Method>
-        requires std::is_member_function_pointer_v<Method>
+    requires std::is_member_function_pointer_v<Method>
     void SetListener(Receiver* receiver, Method method) {
         Bind<T>(EventDispatcher::MakeHandler<T>(receiver, method));
     }
 
-protected:
+  protected:
     // true: register, false: remove. Empty until SetListener.
     std::function<void(bool)> listener;
 
@@ -33,7 +33,7 @@ protected:
         if (listener) listener(on);
     }
 
-private:
+  private:
     template <class T, class H>
     void Bind(const H& handler) {
         listener = [handler](bool on) {

@@ -20,7 +20,7 @@ namespace Morvo::Observer {
 
 template <class K, class V, class KeyHash = std::hash<K>>
 class EventObserver {
-public:
+  public:
     using Handler = std::function<void(const V&)>;
 
     virtual ~EventObserver() = default;
@@ -52,13 +52,14 @@ public:
     void Dispatch(const K& key, const V& payload) {
         auto found = observerDictionary.find(key);
         if (found == observerDictionary.end()) {
-            DebugLog(engine::Format("No dispatch to send: (key:{0}, action:{1})", KeyText(key), PayloadText(payload)));
+            DebugLog(engine::Format("No dispatch to send: (key:{0}, action:{1})", KeyText(key),
+                                    PayloadText(payload)));
             return;
         }
         // Elements of an unordered_map keep their address when others are added.
         Inner& inner = found->second;
-        DebugLog(engine::Format("Dispatch total_events={0}, key={1}, action=[{2}])", inner.order.size(), KeyText(key),
-                                PayloadText(payload)));
+        DebugLog(engine::Format("Dispatch total_events={0}, key={1}, action=[{2}])", inner.order.size(),
+                                KeyText(key), PayloadText(payload)));
         const std::vector<uint64_t> snapshot = inner.order;
         for (uint64_t identity : snapshot) {
             auto h = inner.handlers.find(identity);
@@ -82,11 +83,11 @@ public:
     }
     bool HasKey(const K& key) const { return observerDictionary.count(key) != 0; }
 
-protected:
+  protected:
     virtual std::string KeyText(const K& key) const = 0;
     virtual std::string PayloadText(const V& payload) const = 0;
 
-private:
+  private:
     struct Inner {
         std::vector<uint64_t> order;  // registration order
         std::unordered_map<uint64_t, std::shared_ptr<Handler>> handlers;

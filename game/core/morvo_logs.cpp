@@ -4,12 +4,18 @@ namespace Morvo {
 
 const char* Logs::ColorName(LogColor color) {
     switch (color) {
-        case LogColor::Yellow: return "Yellow";
-        case LogColor::Red: return "Red";
-        case LogColor::Green: return "Green";
-        case LogColor::Blue: return "Blue";
-        case LogColor::Magenta: return "Magenta";
-        case LogColor::None: break;
+        case LogColor::Yellow:
+            return "Yellow";
+        case LogColor::Red:
+            return "Red";
+        case LogColor::Green:
+            return "Green";
+        case LogColor::Blue:
+            return "Blue";
+        case LogColor::Magenta:
+            return "Magenta";
+        case LogColor::None:
+            break;
     }
     return "";
 }
@@ -29,7 +35,9 @@ void Logs::Write(engine::LogLevel level, std::string_view message, LogColor colo
     engine::Log::Write(level, Colored(message, color));
 }
 
-void Logs::Log(std::string_view message, bool force) { Write(engine::LogLevel::Info, message, LogColor::None, force); }
+void Logs::Log(std::string_view message, bool force) {
+    Write(engine::LogLevel::Info, message, LogColor::None, force);
+}
 void Logs::Log(std::string_view message, LogColor color, bool force) {
     Write(engine::LogLevel::Info, message, color, force);
 }

@@ -9,7 +9,7 @@ namespace Morvo {
 
 template <class T>
 class Singleton {
-public:
+  public:
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
 
@@ -34,17 +34,18 @@ public:
         if (!instance) return;
         OnDispose();
         T* dying = std::exchange(instance, nullptr);
-        Logs::Log("[Singleton][" + TypeShortName<T>() + "] Destroyed.", LogColor::None, Logs::Settings.CoreLogEnable);
+        Logs::Log("[Singleton][" + TypeShortName<T>() + "] Destroyed.", LogColor::None,
+                  Logs::Settings.CoreLogEnable);
         delete dying;  // may be this very object: nothing touches a member after this line
     }
 
     virtual void Initialize() {}
     virtual void OnDispose() {}
 
-protected:
+  protected:
     Singleton() = default;
 
-private:
+  private:
     // Never freed at exit: the instance lives to the end of the process, as its users expect.
     inline static T* instance = nullptr;
 };

@@ -17,12 +17,12 @@ namespace Private {
 
 template <class T>
 class ASingletonMono : public engine::Component {
-public:
+  public:
     virtual bool KeepAlive() const { return false; }
     virtual void Preload() {}
     static bool Initialized() { return static_cast<bool>(instance); }
 
-protected:
+  protected:
     virtual void OnAwake() = 0;
 
     void Awake() override {
@@ -31,12 +31,14 @@ protected:
         if (!current) {
             instance = self;
         } else if (current != self) {
-            Logs::LogWarning(Prefix() + " Initialized multiple times", LogColor::Red, Logs::Settings.CoreLogEnable);
+            Logs::LogWarning(Prefix() + " Initialized multiple times", LogColor::Red,
+                             Logs::Settings.CoreLogEnable);
             GetGameObject().GetRuntime().DestroyImmediate(&GetGameObject());
             return;
         }
         if (KeepAlive()) GetGameObject().GetRuntime().DontDestroyOnLoad(&GetGameObject());
-        Logs::Log(engine::Format("[SingletonMono][{0}] Initialized. KeepAlive={1}", TypeShortName<T>(), KeepAlive()),
+        Logs::Log(engine::Format("[SingletonMono][{0}] Initialized. KeepAlive={1}", TypeShortName<T>(),
+                                 KeepAlive()),
                   LogColor::Green, Logs::Settings.CoreLogEnable);
         OnAwake();
     }
@@ -52,7 +54,7 @@ protected:
     static T* CurrentInstance() { return instance.Get(); }
     static void SetInstance(T* value) { instance = value; }
 
-private:
+  private:
     inline static engine::Ref<T> instance;
 };
 
@@ -63,7 +65,7 @@ template <class T>
 class SingletonFree : public Private::ASingletonMono<T> {
     using Base = Private::ASingletonMono<T>;
 
-public:
+  public:
     static T* Instance() {
         if (T* current = Base::CurrentInstance()) return current;
         engine::Runtime* runtime = engine::Runtime::Current();
@@ -80,7 +82,7 @@ public:
 
 template <class T>
 class SingletonFreeAlive : public SingletonFree<T> {
-public:
+  public:
     bool KeepAlive() const override { return true; }
 };
 
@@ -89,14 +91,14 @@ template <class T>
 class SingletonBind : public Private::ASingletonMono<T> {
     using Base = Private::ASingletonMono<T>;
 
-public:
+  public:
     static T* Instance() {
         if (T* current = Base::CurrentInstance()) return current;
         engine::Runtime* runtime = engine::Runtime::Current();
         T* found = runtime ? runtime->FindObjectOfType<T>() : nullptr;
         if (!found) {
-            Logs::LogError(Base::Prefix() + " must be added to scene before run! Instance=null", LogColor::Red,
-                           Logs::Settings.CoreLogEnable);
+            Logs::LogError(Base::Prefix() + " must be added to scene before run! Instance=null",
+                           LogColor::Red, Logs::Settings.CoreLogEnable);
             return nullptr;
         }
         Base::SetInstance(found);
@@ -106,7 +108,7 @@ public:
 
 template <class T>
 class SingletonBindAlive : public SingletonBind<T> {
-public:
+  public:
     bool KeepAlive() const override { return true; }
 };
 
@@ -115,8 +117,10 @@ template <class T>
 class SingletonResourcesPrefab : public Private::ASingletonMono<T> {
     using Base = Private::ASingletonMono<T>;
 
-public:
-    static std::string ResourcePath() { return engine::Format("Prefabs/{0}/{1}", TypeShortName<T>(), TypeShortName<T>()); }
+  public:
+    static std::string ResourcePath() {
+        return engine::Format("Prefabs/{0}/{1}", TypeShortName<T>(), TypeShortName<T>());
+    }
 
     static T* Instance() {
         if (T* current = Base::CurrentInstance()) return current;
@@ -133,8 +137,8 @@ public:
         if (!Base::CurrentInstance()) {
             T* found = copy->GetComponentInChildren<T>(true);
             if (!found) {
-                Logs::LogError(Base::Prefix() + " Component not found in object: " + copy->Name(), LogColor::Red,
-                               Logs::Settings.CoreLogEnable);
+                Logs::LogError(Base::Prefix() + " Component not found in object: " + copy->Name(),
+                               LogColor::Red, Logs::Settings.CoreLogEnable);
                 return nullptr;
             }
             Base::SetInstance(found);
@@ -145,7 +149,7 @@ public:
 
 template <class T>
 class SingletonResourcesPrefabAlive : public SingletonResourcesPrefab<T> {
-public:
+  public:
     bool KeepAlive() const override { return true; }
 };
 

@@ -18,7 +18,7 @@ namespace Morvo {
 
 template <class T>
 class SingletonScriptable {
-public:
+  public:
     virtual ~SingletonScriptable() = default;
 
     static T* Instance() {
@@ -38,13 +38,13 @@ public:
     }
     virtual void Initialize() {}
 
-private:
+  private:
     inline static std::unique_ptr<T> instance;
 };
 
 template <class T>
 class SingletonResourcesScriptable {
-public:
+  public:
     virtual ~SingletonResourcesScriptable() = default;
 
     static std::string ResourcePath() {
@@ -56,12 +56,14 @@ public:
         const std::string prefix = "[SingletonResourcesScriptable][" + TypeShortName<T>() + "]";
         engine::Runtime* runtime = engine::Runtime::Current();
         const std::string path = ResourcePath();
-        auto text = runtime && runtime->Templates().Exists(path) ? runtime->Templates().ReadText(path) : std::nullopt;
+        auto text =
+            runtime && runtime->Templates().Exists(path) ? runtime->Templates().ReadText(path) : std::nullopt;
         auto made = std::make_unique<T>();
         std::string error;
         if (!text || !engine::FromJson(*text, *made, &error)) {
-            Logs::LogError(prefix + " Wrong resources path: " + path + (error.empty() ? "" : " (" + error + ")"),
-                           LogColor::Red, Logs::Settings.CoreLogEnable);
+            Logs::LogError(
+                prefix + " Wrong resources path: " + path + (error.empty() ? "" : " (" + error + ")"),
+                LogColor::Red, Logs::Settings.CoreLogEnable);
             return nullptr;
         }
         instance = std::move(made);
@@ -77,7 +79,7 @@ public:
     }
     virtual void Initialize() {}
 
-private:
+  private:
     inline static std::unique_ptr<T> instance;
 };
 

@@ -107,7 +107,9 @@ GameObject* PoolManager::Spawn(GameObject* prefab, Transform* parent) {
 GameObject* PoolManager::Spawn(GameObject* prefab, Vec3 position) {
     return Spawn(prefab, nullptr, position, Quat::Identity());
 }
-GameObject* PoolManager::Spawn(GameObject* prefab) { return Spawn(prefab, nullptr, Vec3::Zero(), Quat::Identity()); }
+GameObject* PoolManager::Spawn(GameObject* prefab) {
+    return Spawn(prefab, nullptr, Vec3::Zero(), Quat::Identity());
+}
 
 void PoolManager::DestroyObject(GameObject* obj) {
     if (obj) GetGameObject().GetRuntime().Destroy(obj);
@@ -158,7 +160,8 @@ void PoolManager::RecycleAll(GameObject* prefab) {
     const ObjectId id = prefab->Id();
     for (auto& [obj, from] : SpawnedOf(&id)) RecycleInto(*obj, from);
     // Copies destroyed elsewhere have nothing left to recycle.
-    std::erase_if(spawnedObjects, [&](const auto& e) { return e.second == id && !engine::Object::Find(e.first); });
+    std::erase_if(spawnedObjects,
+                  [&](const auto& e) { return e.second == id && !engine::Object::Find(e.first); });
 }
 
 void PoolManager::RecycleAll() {
@@ -166,7 +169,9 @@ void PoolManager::RecycleAll() {
     std::erase_if(spawnedObjects, [](const auto& e) { return !engine::Object::Find(e.first); });
 }
 
-bool PoolManager::IsSpawned(const GameObject* obj) const { return obj && spawnedObjects.count(obj->Id()); }
+bool PoolManager::IsSpawned(const GameObject* obj) const {
+    return obj && spawnedObjects.count(obj->Id());
+}
 
 int PoolManager::CountPooled(const GameObject* prefab) const {
     if (!prefab) return 0;

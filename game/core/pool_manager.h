@@ -20,7 +20,7 @@
 
 class PoolManager : public SingletonFreeAlive<PoolManager> {
     ENGINE_COMPONENT(PoolManager)
-public:
+  public:
     enum class StartupPoolMode {
         Awake = 0,        // when the pool component is created
         Start = 1,        // when it first runs
@@ -63,11 +63,13 @@ public:
     int CountAllPooled() const;
 
     // Fill list (cleared first unless appendList) with the waiting or the handed-out copies.
-    std::vector<engine::GameObject*>& GetPooled(const engine::GameObject* prefab, std::vector<engine::GameObject*>& list,
+    std::vector<engine::GameObject*>& GetPooled(const engine::GameObject* prefab,
+                                                std::vector<engine::GameObject*>& list,
                                                 bool appendList = false) const;
     std::vector<engine::GameObject*> GetPooled(const engine::GameObject* prefab) const;
     std::vector<engine::GameObject*>& GetSpawned(const engine::GameObject* prefab,
-                                                 std::vector<engine::GameObject*>& list, bool appendList = false) const;
+                                                 std::vector<engine::GameObject*>& list,
+                                                 bool appendList = false) const;
     std::vector<engine::GameObject*> GetSpawned(const engine::GameObject* prefab) const;
 
     void DestroyPooled(engine::GameObject* prefab);
@@ -76,90 +78,69 @@ public:
 
     // The same operations on a component's object; Spawn hands back the copy's component.
     template <class T>
-        requires std::derived_from<T, engine::Component>
-    void CreatePool(T* prefab, int initialPoolSize = 0) {
-        CreatePool(ObjectOf(prefab), initialPoolSize);
-    }
+    requires std::derived_from<T, engine::Component>
+    void CreatePool(T* prefab, int initialPoolSize = 0) { CreatePool(ObjectOf(prefab), initialPoolSize); }
     template <class T>
-        requires std::derived_from<T, engine::Component>
-    T* Spawn(T* prefab, engine::Transform* parent, engine::Vec3 position, engine::Quat rotation) {
+    requires std::derived_from<T, engine::Component> T* Spawn(T* prefab, engine::Transform* parent,
+                                                              engine::Vec3 position, engine::Quat rotation) {
         return ComponentOf<T>(Spawn(ObjectOf(prefab), parent, position, rotation));
     }
     template <class T>
-        requires std::derived_from<T, engine::Component>
-    T* Spawn(T* prefab, engine::Vec3 position, engine::Quat rotation) {
+    requires std::derived_from<T, engine::Component> T* Spawn(T* prefab, engine::Vec3 position,
+                                                              engine::Quat rotation) {
         return ComponentOf<T>(Spawn(ObjectOf(prefab), position, rotation));
     }
     template <class T>
-        requires std::derived_from<T, engine::Component>
-    T* Spawn(T* prefab, engine::Transform* parent, engine::Vec3 position) {
+    requires std::derived_from<T, engine::Component> T* Spawn(T* prefab, engine::Transform* parent,
+                                                              engine::Vec3 position) {
         return ComponentOf<T>(Spawn(ObjectOf(prefab), parent, position));
     }
     template <class T>
-        requires std::derived_from<T, engine::Component>
-    T* Spawn(T* prefab, engine::Transform* parent) {
+    requires std::derived_from<T, engine::Component> T* Spawn(T* prefab, engine::Transform* parent) {
         return ComponentOf<T>(Spawn(ObjectOf(prefab), parent));
     }
     template <class T>
-        requires std::derived_from<T, engine::Component>
-    T* Spawn(T* prefab, engine::Vec3 position) {
+    requires std::derived_from<T, engine::Component> T* Spawn(T* prefab, engine::Vec3 position) {
         return ComponentOf<T>(Spawn(ObjectOf(prefab), position));
     }
     template <class T>
-        requires std::derived_from<T, engine::Component>
-    T* Spawn(T* prefab) {
+    requires std::derived_from<T, engine::Component> T* Spawn(T* prefab) {
         return ComponentOf<T>(Spawn(ObjectOf(prefab)));
     }
     template <class T>
-        requires std::derived_from<T, engine::Component>
-    void Recycle(T* obj) {
-        Recycle(ObjectOf(obj));
-    }
+    requires std::derived_from<T, engine::Component>
+    void Recycle(T* obj) { Recycle(ObjectOf(obj)); }
     template <class T>
-        requires std::derived_from<T, engine::Component>
-    void Recycle(T* obj, T* prefab) {
-        Recycle(ObjectOf(obj), ObjectOf(prefab));
-    }
+    requires std::derived_from<T, engine::Component>
+    void Recycle(T* obj, T* prefab) { Recycle(ObjectOf(obj), ObjectOf(prefab)); }
     template <class T>
-        requires std::derived_from<T, engine::Component>
-    void RecycleAll(T* prefab) {
-        RecycleAll(ObjectOf(prefab));
-    }
+    requires std::derived_from<T, engine::Component>
+    void RecycleAll(T* prefab) { RecycleAll(ObjectOf(prefab)); }
     template <class T>
-        requires std::derived_from<T, engine::Component>
-    bool IsSpawned(const T* obj) const {
-        return IsSpawned(ObjectOf(obj));
-    }
+    requires std::derived_from<T, engine::Component>
+    bool IsSpawned(const T* obj) const { return IsSpawned(ObjectOf(obj)); }
     template <class T>
-        requires std::derived_from<T, engine::Component>
-    int CountPooled(const T* prefab) const {
-        return CountPooled(ObjectOf(prefab));
-    }
+    requires std::derived_from<T, engine::Component>
+    int CountPooled(const T* prefab) const { return CountPooled(ObjectOf(prefab)); }
     template <class T>
-        requires std::derived_from<T, engine::Component>
-    int CountSpawned(const T* prefab) const {
-        return CountSpawned(ObjectOf(prefab));
-    }
+    requires std::derived_from<T, engine::Component>
+    int CountSpawned(const T* prefab) const { return CountSpawned(ObjectOf(prefab)); }
     template <class T>
-        requires std::derived_from<T, engine::Component>
-    std::vector<T*>& GetPooled(const T* prefab, std::vector<T*>& list, bool appendList = false) const {
+    requires std::derived_from<T, engine::Component> std::vector<T*>
+    &GetPooled(const T* prefab, std::vector<T*>& list, bool appendList = false) const {
         return Components(GetPooled(ObjectOf(prefab)), list, appendList);
     }
     template <class T>
-        requires std::derived_from<T, engine::Component>
-    std::vector<T*>& GetSpawned(const T* prefab, std::vector<T*>& list, bool appendList = false) const {
+    requires std::derived_from<T, engine::Component> std::vector<T*>
+    &GetSpawned(const T* prefab, std::vector<T*>& list, bool appendList = false) const {
         return Components(GetSpawned(ObjectOf(prefab)), list, appendList);
     }
     template <class T>
-        requires std::derived_from<T, engine::Component>
-    void DestroyPooled(T* prefab) {
-        DestroyPooled(ObjectOf(prefab));
-    }
+    requires std::derived_from<T, engine::Component>
+    void DestroyPooled(T* prefab) { DestroyPooled(ObjectOf(prefab)); }
     template <class T>
-        requires std::derived_from<T, engine::Component>
-    void DestroyAll(T* prefab) {
-        DestroyAll(ObjectOf(prefab));
-    }
+    requires std::derived_from<T, engine::Component>
+    void DestroyAll(T* prefab) { DestroyAll(ObjectOf(prefab)); }
 
     StartupPoolMode GetStartupPoolMode() const { return startupPoolMode; }
     void SetStartupPoolMode(StartupPoolMode mode) { startupPoolMode = mode; }
@@ -167,12 +148,12 @@ public:
     std::vector<StartupPool>& StartupPools() { return startupPools; }
     bool StartupPoolsCreated() const { return startupPoolsCreated; }
 
-protected:
+  protected:
     // A second pool hands its start-up pools to the first and removes itself.
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     struct IdLess {
         bool operator()(engine::ObjectId a, engine::ObjectId b) const {
             return a.index != b.index ? a.index < b.index : a.generation < b.generation;
@@ -202,7 +183,8 @@ private:
     void RecycleInto(engine::GameObject& obj, engine::ObjectId prefab);
     void DestroyObject(engine::GameObject* obj);
     // Handed-out copies of the template (or of every template), gathered before anything changes.
-    std::vector<std::pair<engine::GameObject*, engine::ObjectId>> SpawnedOf(const engine::ObjectId* prefab) const;
+    std::vector<std::pair<engine::GameObject*, engine::ObjectId>> SpawnedOf(
+        const engine::ObjectId* prefab) const;
 
     StartupPoolMode startupPoolMode = StartupPoolMode::Awake;
     std::vector<StartupPool> startupPools;

@@ -4,13 +4,14 @@
 
 template <class T>
 class SingletonBind : public SingletonMono<T> {
-public:
+  public:
     static T* Instance() {
         if (T* current = SingletonMono<T>::CurrentInstance()) return current;
         engine::Runtime* runtime = engine::Runtime::Current();
         T* found = runtime ? runtime->FindObjectOfType<T>() : nullptr;
         if (!found) {
-            Logs::LogErrorFormat("[Singleton] Class {0} must be added to scene before run!", TypeFullName<T>());
+            Logs::LogErrorFormat("[Singleton] Class {0} must be added to scene before run!",
+                                 TypeFullName<T>());
             return nullptr;
         }
         SingletonMono<T>::SetInstance(found);
@@ -21,6 +22,6 @@ public:
 // The same, kept through scene loads.
 template <class T>
 class SingletonBindAlive : public SingletonBind<T> {
-protected:
+  protected:
     bool KeptAcrossScenes() const override { return true; }
 };

@@ -7,8 +7,10 @@
 
 template <class T>
 class SingletonResources : public SingletonMono<T> {
-public:
-    static std::string PrefabPath() { return engine::Format("Prefabs/{0}/{1}", TypeShortName<T>(), TypeShortName<T>()); }
+  public:
+    static std::string PrefabPath() {
+        return engine::Format("Prefabs/{0}/{1}", TypeShortName<T>(), TypeShortName<T>());
+    }
 
     static T* Instance() {
         if (T* current = SingletonMono<T>::CurrentInstance()) return current;
@@ -29,7 +31,8 @@ public:
         if (!SingletonMono<T>::CurrentInstance()) {
             T* found = copy->GetComponentInChildren<T>(true);
             if (!found) {
-                Logs::LogErrorFormat("[{0}] Component not found in object: {1}", TypeShortName<T>(), copy->Name());
+                Logs::LogErrorFormat("[{0}] Component not found in object: {1}", TypeShortName<T>(),
+                                     copy->Name());
                 return nullptr;
             }
             SingletonMono<T>::SetInstance(found);
@@ -41,6 +44,6 @@ public:
 // The same, kept through scene loads.
 template <class T>
 class SingletonResourcesAlive : public SingletonResources<T> {
-protected:
+  protected:
     bool KeptAcrossScenes() const override { return true; }
 };

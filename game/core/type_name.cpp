@@ -9,7 +9,8 @@ namespace core_detail {
 
 std::string DemangledName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> raw(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> raw(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                               std::free);
     std::string name = status == 0 && raw ? raw.get() : type.name();
     std::string out;
     out.reserve(name.size());

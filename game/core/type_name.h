@@ -11,7 +11,9 @@ std::string DemangledName(const std::type_info& type);
 std::string_view AfterLastDot(std::string_view name);
 
 template <class T>
-concept HasTypeName = requires { T::kTypeName; };
+concept HasTypeName = requires {
+    T::kTypeName;
+};
 
 }  // namespace core_detail
 

@@ -1,11 +1,12 @@
 // The two animation helpers: their guards, and events matched by exact name.
+#include "core/animation_helper.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/animation_helper.h"
 #include "core_fixture.h"
 #include "engine/skeleton.h"
 
@@ -45,10 +46,8 @@ TEST_F(Animation, PlayAnimationGuards) {
         bool plays;
     };
     const std::vector<Case> cases = {
-        {"no state", nullptr, 0, "Idle", false},
-        {"negative track", &state, -1, "Idle", false},
-        {"empty name", &state, 0, "", false},
-        {"track 0", &state, 0, "Idle", true},
+        {"no state", nullptr, 0, "Idle", false}, {"negative track", &state, -1, "Idle", false},
+        {"empty name", &state, 0, "", false},    {"track 0", &state, 0, "Idle", true},
         {"track 2", &state, 2, "Attack", true},
     };
     for (const Case& c : cases) {

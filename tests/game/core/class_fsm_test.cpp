@@ -1,11 +1,12 @@
 // The class state machine: the order of actions in a frame and in a switch, which transition
 // fires, the time accumulator and the steered-component lookup.
+#include "core/class_fsm.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/class_fsm.h"
 #include "core_fixture.h"
 
 using namespace Class_FSM;
@@ -16,7 +17,7 @@ std::vector<std::string> trace;
 
 class Walker : public engine::Component {
     ENGINE_COMPONENT(Walker)
-public:
+  public:
     bool tired = false;
     bool alarmed = false;
 };
@@ -25,7 +26,7 @@ using Controller = StateController<Walker>;
 
 // A state that writes its actions to the trace and offers the transitions it is given.
 class TracedState : public State<Walker> {
-public:
+  public:
     explicit TracedState(std::string n) : name(std::move(n)) {}
     std::vector<Transition<Walker>*> transitions;
     Transitions<Walker> GetTransitions() override { return transitions; }
@@ -33,14 +34,15 @@ public:
     void DoUpdateActions(Controller*) override { trace.push_back(name + ".update"); }
     void DoEndActions(Controller*) override { trace.push_back(name + ".end"); }
 
-private:
+  private:
     std::string name;
 };
 
 // Fires toward `next` when its condition holds for the steered walker.
 class TracedTransition : public Transition<Walker> {
-public:
-    TracedTransition(std::string n, State<Walker>* next, bool Walker::*flag) : name(std::move(n)), next(next), flag(flag) {}
+  public:
+    TracedTransition(std::string n, State<Walker>* next, bool Walker::*flag)
+        : name(std::move(n)), next(next), flag(flag) {}
     bool CheckTransition(Controller* c) override {
         trace.push_back(name + ".check");
         Walker* w = c->ObjectBase();
@@ -52,7 +54,7 @@ public:
     void DoWhileTransitionActions(Controller*) override { trace.push_back(name + ".while"); }
     void DoAfterTransitionActions(Controller*) override { trace.push_back(name + ".after"); }
 
-private:
+  private:
     std::string name;
     State<Walker>* next;
     bool Walker::*flag;
@@ -66,7 +68,7 @@ TracedTransition alarm("Alarm", &flee, &Walker::alarmed);
 
 class WalkerController : public Controller {
     ENGINE_COMPONENT(WalkerController)
-public:
+  public:
     std::vector<Transition<Walker>*> anyState;
     State<Walker>* first = &walk;
     bool driven = true;
@@ -78,7 +80,7 @@ public:
     Transitions<Walker> GetTransitionFromAnyState() override { return anyState; }
     void DoAlwaysActions() override { trace.push_back("always"); }
 
-protected:
+  protected:
     void Update() override {
         if (driven) Updating();
     }
@@ -107,7 +109,8 @@ TEST_F(Fsm, OneQuietFrame) {
     controller->Initialize();
     EXPECT_EQ(trace, (std::vector<std::string>{"Walk.start"}));
     Frame();
-    EXPECT_EQ(trace, (std::vector<std::string>{"always", "Alarm.check", "Walk.update", "Tired.check", "TiredToo.check"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"always", "Alarm.check", "Walk.update", "Tired.check",
+                                               "TiredToo.check"}));
     EXPECT_EQ(controller->CurrentState(), &walk);
 }
 
@@ -115,8 +118,9 @@ TEST_F(Fsm, OnlyTheFirstOfTwoFiringTransitionsSwitchesInTheOrderOfTheActions) {
     controller->Initialize();
     walker->tired = true;
     Frame();
-    EXPECT_EQ(trace, (std::vector<std::string>{"always", "Alarm.check", "Walk.update", "Tired.check", "Tired.before",
-                                               "Walk.end", "Tired.while", "Rest.start", "Tired.after"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"always", "Alarm.check", "Walk.update", "Tired.check", "Tired.before",
+                                        "Walk.end", "Tired.while", "Rest.start", "Tired.after"}));
     EXPECT_EQ(controller->CurrentState(), &rest);
 }
 
@@ -125,8 +129,8 @@ TEST_F(Fsm, AnyStateTransitionSwitchesBeforeTheUpdateOfTheNewState) {
     walker->alarmed = true;
     walker->tired = true;  // Walk's own transitions are no longer asked: Flee is current by then
     Frame();
-    EXPECT_EQ(trace, (std::vector<std::string>{"always", "Alarm.check", "Alarm.before", "Walk.end", "Alarm.while",
-                                               "Flee.start", "Alarm.after", "Flee.update"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"always", "Alarm.check", "Alarm.before", "Walk.end",
+                                               "Alarm.while", "Flee.start", "Alarm.after", "Flee.update"}));
     EXPECT_EQ(controller->CurrentState(), &flee);
 }
 

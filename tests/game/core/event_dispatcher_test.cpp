@@ -1,5 +1,7 @@
 // The event dispatcher: listener identity, call order, changes made during a dispatch, its
 // debug lines, and the listener components.
+#include "core/event_dispatcher.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -8,7 +10,6 @@
 
 #include "core/even_disable_listener.h"
 #include "core/event_destroy_listener.h"
-#include "core/event_dispatcher.h"
 #include "core/event_key.h"
 #include "core_fixture.h"
 
@@ -20,7 +21,9 @@ std::vector<std::string> calls;
 
 struct Listener {
     std::string name;
-    void OnStart(const EventKey::StartNewLevel& e) { calls.push_back(name + ":start " + std::to_string(e.Level)); }
+    void OnStart(const EventKey::StartNewLevel& e) {
+        calls.push_back(name + ":start " + std::to_string(e.Level));
+    }
     void OnStartPlain() { calls.push_back(name + ":plain"); }
     void OnEnd(EventKey::EndGame e) {
         calls.push_back(name + ":end " + std::to_string(e.Level) + (e.isWin ? " win" : " lose") +
@@ -29,9 +32,13 @@ struct Listener {
     void OnStartConst(const EventKey::StartNewLevel&) const { calls.push_back(name + ":const"); }
 };
 
-void FreeStart(const EventKey::StartNewLevel& e) { calls.push_back("free " + std::to_string(e.Level)); }
+void FreeStart(const EventKey::StartNewLevel& e) {
+    calls.push_back("free " + std::to_string(e.Level));
+}
 
-EventDispatcher& Events() { return *EventDispatcher::Instance(); }
+EventDispatcher& Events() {
+    return *EventDispatcher::Instance();
+}
 
 struct Dispatcher : CoreFixture {
     Dispatcher() { calls.clear(); }
@@ -50,11 +57,11 @@ TEST_F(Dispatcher, SameReceiverAndMethodTwiceIsOneListener) {
 TEST_F(Dispatcher, DifferentReceiverOrMethodAreDifferentListeners) {
     Listener a{"a"}, b{"b"};
     Events().AddListener<EventKey::StartNewLevel>(&a, &Listener::OnStart);
-    Events().AddListener<EventKey::StartNewLevel>(&b, &Listener::OnStart);        // other receiver
-    Events().AddListener<EventKey::StartNewLevel>(&a, &Listener::OnStartPlain);   // without the payload
-    Events().AddListener<EventKey::StartNewLevel>(&a, &Listener::OnStartConst);   // a const method
-    Events().AddListener<EventKey::StartNewLevel>(&FreeStart);                    // a free function
-    Events().AddListener<EventKey::EndGame>(&a, &Listener::OnEnd);                // other key
+    Events().AddListener<EventKey::StartNewLevel>(&b, &Listener::OnStart);       // other receiver
+    Events().AddListener<EventKey::StartNewLevel>(&a, &Listener::OnStartPlain);  // without the payload
+    Events().AddListener<EventKey::StartNewLevel>(&a, &Listener::OnStartConst);  // a const method
+    Events().AddListener<EventKey::StartNewLevel>(&FreeStart);                   // a free function
+    Events().AddListener<EventKey::EndGame>(&a, &Listener::OnEnd);               // other key
     Events().Dispatch(EventKey::StartNewLevel{2});
     EXPECT_EQ(calls, (std::vector<std::string>{"a:start 2", "b:start 2", "a:plain", "a:const", "free 2"}));
     calls.clear();
@@ -139,15 +146,16 @@ TEST_F(Dispatcher, DebugLines) {
     std::vector<std::string> lines;
     for (auto& l : logs.Lines()) lines.push_back(l.text);
     const std::string p = "[EventDispatcher][EventKey.StartNewLevel] ";
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         p + "Register Key: EventKey.StartNewLevel",
-                         p + "Dispatch total_events=1, key=EventKey.StartNewLevel, action=[EventKey.StartNewLevel])",
-                         p + "UnRegister Key: EventKey.StartNewLevel",
-                         // Emptied, not forgotten: the count is 0 rather than "No dispatch".
-                         p + "Dispatch total_events=0, key=EventKey.StartNewLevel, action=[EventKey.StartNewLevel])",
-                         "[EventDispatcher][EventKey.TurnOff] No dispatch to send: (key:EventKey.TurnOff, "
-                         "action:EventKey.TurnOff)",
-                     }))
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  p + "Register Key: EventKey.StartNewLevel",
+                  p + "Dispatch total_events=1, key=EventKey.StartNewLevel, action=[EventKey.StartNewLevel])",
+                  p + "UnRegister Key: EventKey.StartNewLevel",
+                  // Emptied, not forgotten: the count is 0 rather than "No dispatch".
+                  p + "Dispatch total_events=0, key=EventKey.StartNewLevel, action=[EventKey.StartNewLevel])",
+                  "[EventDispatcher][EventKey.TurnOff] No dispatch to send: (key:EventKey.TurnOff, "
+                  "action:EventKey.TurnOff)",
+              }))
         << logs.Text();
     EXPECT_EQ(calls, (std::vector<std::string>{"a:start 3"}));
 }
@@ -163,7 +171,8 @@ TEST_F(Dispatcher, DebugLinesNeedTheirSwitchAndAreColouredOnlyInTheEditor) {
     Events().Dispatch(EventKey::MovePlayer{1});
     ASSERT_EQ(logs.Lines().size(), 1u);
     EXPECT_EQ(logs.Lines()[0].text,
-              "<color=Magenta>[EventDispatcher][EventKey.MovePlayer] No dispatch to send: (key:EventKey.MovePlayer, "
+              "<color=Magenta>[EventDispatcher][EventKey.MovePlayer] No dispatch to send: "
+              "(key:EventKey.MovePlayer, "
               "action:EventKey.MovePlayer)</color>");
 }
 

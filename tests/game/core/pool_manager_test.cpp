@@ -1,12 +1,13 @@
 // The object pool: spawning from a pool or without one, recycling, copies destroyed elsewhere,
 // template active states, start-up pools and their hand-over between scenes, the forwarding calls.
+#include "core/pool_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/object_pool_extensions.h"
-#include "core/pool_manager.h"
 #include "core_fixture.h"
 #include "engine/templates.h"
 #include "engine/transform.h"
@@ -21,11 +22,11 @@ namespace {
 
 class PoolProbe : public engine::Component {
     ENGINE_COMPONENT(PoolProbe)
-public:
+  public:
     int awakes = 0, enables = 0, disables = 0;
     Vec3 awakePosition;
 
-protected:
+  protected:
     void Awake() override {
         ++awakes;
         awakePosition = GetTransform().Position();
@@ -237,7 +238,8 @@ TEST_F(Pool, ASecondPoolInALaterSceneHandsOverItsStartupPools) {
     EXPECT_EQ(PoolManager::Instance(), first);
     EXPECT_EQ(run->FindObjectsOfType<PoolManager>(true).size(), 1u);
     EXPECT_EQ(first->StartupPools().size(), 2u);
-    EXPECT_EQ(first->CountPooled(arrow), 3) << "made at once: the first pool's start-up pools already existed";
+    EXPECT_EQ(first->CountPooled(arrow), 3)
+        << "made at once: the first pool's start-up pools already existed";
     EXPECT_EQ(first->GetPooled(coin), coins) << "the waiting copies came through the load";
     GameObject* level = run->Find("Level");
     ASSERT_NE(level, nullptr);
@@ -249,7 +251,8 @@ TEST_F(Pool, ForwardingCallsReachThePoolAndMakeItWhenMissing) {
     GameObject* coin = Stored("Prefabs/CorePool/Coin");
     PoolProbe* coinProbe = Probe(coin);
     ObjectPoolExtensions::CreatePool(coinProbe, 1);
-    EXPECT_TRUE(logs.Contains(LogLevel::Warning, "[Singleton] Class PoolManager not found! Create empty instance"));
+    EXPECT_TRUE(
+        logs.Contains(LogLevel::Warning, "[Singleton] Class PoolManager not found! Create empty instance"));
     ASSERT_NE(PoolManager::Instance(), nullptr);
     EXPECT_TRUE(PoolManager::Instance()->GetGameObject().KeptAlive());
     EXPECT_EQ(ObjectPoolExtensions::CountPooled(coin), 1);

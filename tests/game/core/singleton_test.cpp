@@ -1,4 +1,6 @@
 // The singleton bases: how each finds or makes its instance, duplicates, scene loads, their lines.
+#include "core/singleton.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include "core/morvo_singleton.h"
 #include "core/morvo_singleton_mono.h"
 #include "core/morvo_singleton_scriptable.h"
-#include "core/singleton.h"
 #include "core/singleton_bind.h"
 #include "core/singleton_free.h"
 #include "core/singleton_resources.h"
@@ -23,22 +24,22 @@ namespace {
 
 class TestFreeManager : public SingletonFree<TestFreeManager> {
     ENGINE_COMPONENT(TestFreeManager)
-public:
+  public:
     int awakes = 0;
     int value = 0;
 
-protected:
+  protected:
     void OnAwake() override { ++awakes; }
 };
 
 // Lives like the level manager: found or made, kept through scene loads.
 class TestLevelManager : public SingletonFreeAlive<TestLevelManager> {
     ENGINE_COMPONENT(TestLevelManager)
-public:
+  public:
     int awakes = 0;
     int currentLevel = 0;
 
-protected:
+  protected:
     void OnAwake() override { ++awakes; }
 };
 
@@ -52,7 +53,7 @@ class TestBindAliveManager : public SingletonBindAlive<TestBindAliveManager> {
 
 class TestManager : public SingletonResources<TestManager> {
     ENGINE_COMPONENT(TestManager)
-public:
+  public:
     float volume = 1;
     void Fields(engine::Archive& a) override { a.Field("volume", volume); }
 };
@@ -68,37 +69,37 @@ class TestNoComponent : public SingletonResources<TestNoComponent> {
 
 class TestMorvoFree : public Morvo::SingletonFree<TestMorvoFree> {
     ENGINE_COMPONENT(TestMorvoFree)
-public:
+  public:
     int awakes = 0;
 
-protected:
+  protected:
     void OnAwake() override { ++awakes; }
 };
 
 class TestMorvoAlive : public Morvo::SingletonFreeAlive<TestMorvoAlive> {
     ENGINE_COMPONENT(TestMorvoAlive)
-public:
+  public:
     int awakes = 0;
 
-protected:
+  protected:
     void OnAwake() override { ++awakes; }
 };
 
 class TestMorvoBind : public Morvo::SingletonBind<TestMorvoBind> {
     ENGINE_COMPONENT(TestMorvoBind)
-protected:
+  protected:
     void OnAwake() override {}
 };
 
 class TestPrefabManager : public Morvo::SingletonResourcesPrefab<TestPrefabManager> {
     ENGINE_COMPONENT(TestPrefabManager)
-protected:
+  protected:
     void OnAwake() override {}
 };
 
 class MissingPrefabManager : public Morvo::SingletonResourcesPrefabAlive<MissingPrefabManager> {
     ENGINE_COMPONENT(MissingPrefabManager)
-protected:
+  protected:
     void OnAwake() override {}
 };
 
@@ -141,7 +142,8 @@ TEST_F(Singletons, FirstAccessWithNothingInTheScene) {
          "[Singleton] Class TestBindAliveManager must be added to scene before run!"},
         {"SingletonResources, template missing", [] { return MissingResourceManager::Instance(); }, false,
          LogLevel::Error,
-         "[MissingResourceManager] Wrong resources path: Prefabs/MissingResourceManager/MissingResourceManager!"},
+         "[MissingResourceManager] Wrong resources path: "
+         "Prefabs/MissingResourceManager/MissingResourceManager!"},
         {"SingletonResources, template without the class", [] { return TestNoComponent::Instance(); }, false,
          LogLevel::Error, "[TestNoComponent] Component not found in object: Empty shell"},
         {"Morvo.SingletonFree", [] { return TestMorvoFree::Instance(); }, true, LogLevel::Info,
@@ -201,7 +203,8 @@ TEST_F(Singletons, ASecondLevelManagerDestroysItselfAndTheFirstKeepsItsState) {
     logs.Clear();
     dup->AddComponent<TestLevelManager>();
 
-    EXPECT_TRUE(logs.Contains(LogLevel::Warning, "[MonoSingleton] Class TestLevelManager is initialized multiple times"))
+    EXPECT_TRUE(logs.Contains(LogLevel::Warning,
+                              "[MonoSingleton] Class TestLevelManager is initialized multiple times"))
         << logs.Text();
     EXPECT_FALSE(dupRef) << "the duplicate's object is destroyed at once";
     EXPECT_EQ(TestLevelManager::Instance(), first);
@@ -219,7 +222,8 @@ TEST_F(Singletons, MorvoDuplicateIsRemovedWithItsRedLine) {
     Morvo::Logs::Settings.InEditor = true;
     TestMorvoAlive* first = TestMorvoAlive::Instance();
     EXPECT_TRUE(TestMorvoAlive::Initialized());
-    EXPECT_TRUE(logs.Contains("<color=Green>[SingletonMono][TestMorvoAlive] Initialized. KeepAlive=True</color>"))
+    EXPECT_TRUE(
+        logs.Contains("<color=Green>[SingletonMono][TestMorvoAlive] Initialized. KeepAlive=True</color>"))
         << logs.Text();
     logs.Clear();
 
@@ -227,7 +231,8 @@ TEST_F(Singletons, MorvoDuplicateIsRemovedWithItsRedLine) {
     Ref<GameObject> dupRef(dup);
     dup->AddComponent<TestMorvoAlive>();
     EXPECT_FALSE(dupRef);
-    EXPECT_TRUE(logs.Contains("<color=Red>[SingletonMono][TestMorvoAlive] Initialized multiple times</color>"))
+    EXPECT_TRUE(
+        logs.Contains("<color=Red>[SingletonMono][TestMorvoAlive] Initialized multiple times</color>"))
         << logs.Text();
     EXPECT_FALSE(logs.Contains("Destroyed.")) << "only the instance in charge reports its end";
     EXPECT_EQ(TestMorvoAlive::Instance(), first);
@@ -329,7 +334,8 @@ TEST_F(Singletons, MorvoSingletonLinesFollowTheLogSwitches) {
         bool logEnable, coreLogEnable, written;
     };
     for (Case c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}}) {
-        SCOPED_TRACE(testing::Message() << "LogEnable=" << c.logEnable << " CoreLogEnable=" << c.coreLogEnable);
+        SCOPED_TRACE(testing::Message()
+                     << "LogEnable=" << c.logEnable << " CoreLogEnable=" << c.coreLogEnable);
         Morvo::Logs::Settings.LogEnable = c.logEnable;
         Morvo::Logs::Settings.CoreLogEnable = c.coreLogEnable;
         logs.Clear();
@@ -381,8 +387,9 @@ TEST_F(Singletons, ResourcesScriptableReadsItsDataFile) {
     TestSettings::Destroy();
 
     EXPECT_EQ(MissingSettings::Instance(), nullptr);
-    EXPECT_TRUE(logs.Contains(LogLevel::Error, "[SingletonResourcesScriptable][MissingSettings] Wrong resources path: "
-                                               "Scriptable/MissingSettings/MissingSettings"))
+    EXPECT_TRUE(logs.Contains(LogLevel::Error,
+                              "[SingletonResourcesScriptable][MissingSettings] Wrong resources path: "
+                              "Scriptable/MissingSettings/MissingSettings"))
         << logs.Text();
 }
 

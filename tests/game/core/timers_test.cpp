@@ -40,8 +40,8 @@ TEST_F(Timers, ThreeSecondsTickDownCompleteOnceThenGoNegative) {
     Seconds(0.98f);
     EXPECT_TRUE(rec.events.empty()) << "the first tick is one period after the start";
     Seconds(5.02f);
-    EXPECT_EQ(rec.events, (std::vector<std::string>{"tick 2", "tick 1", "tick 0", "complete", "tick -1", "tick -2",
-                                                    "tick -3"}));
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"tick 2", "tick 1", "tick 0", "complete", "tick -1",
+                                                    "tick -2", "tick -3"}));
     EXPECT_EQ(countdown.TimeRemain(), -3);
     EXPECT_FALSE(countdown.StreamIsLive());
     EXPECT_TRUE(countdown.StillCountDown()) << "the timer outlives the end";
@@ -63,8 +63,10 @@ TEST_F(Timers, RestartRules) {
         bool force;
         int64_t expected;
     };
-    for (Case c : {Case{"running, no force: kept", 120, false, 120}, Case{"running, forced: replaced", 120, true, 30},
-                   Case{"ended, no force: replaced", 0, false, 30}, Case{"negative, no force: replaced", -4, false, 30}}) {
+    for (Case c :
+         {Case{"running, no force: kept", 120, false, 120}, Case{"running, forced: replaced", 120, true, 30},
+          Case{"ended, no force: replaced", 0, false, 30},
+          Case{"negative, no force: replaced", -4, false, 30}}) {
         SCOPED_TRACE(c.what);
         CountdownTimerUtility t;
         t.StartCountDown(c.running, 1, true);
@@ -76,7 +78,7 @@ TEST_F(Timers, RestartRules) {
 TEST_F(Timers, ARestartReachesZeroAgainOnTheFirstTimer) {
     Listen();
     countdown.StartCountDown(1, 1, false);
-    Seconds(2);  // 0, then -1
+    Seconds(2);                             // 0, then -1
     countdown.StartCountDown(2, 5, false);  // a new step does not make a new timer
     Seconds(2);
     EXPECT_EQ(rec.events,
