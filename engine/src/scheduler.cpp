@@ -92,7 +92,8 @@ CallHandle Scheduler::Add(std::unique_ptr<Entry> e) {
 }
 
 CallHandle Scheduler::Delay(float seconds, std::function<void()> fn, TimeKind kind, const Object* owner) {
-    if (!fn) return {};
+    // An owner already destroyed has no id left: the call would otherwise read as unowned.
+    if (!fn || (owner && !owner->Id())) return {};
     auto e = std::make_unique<Entry>();
     e->type = Entry::Type::Call;
     e->clock = kind;
@@ -103,7 +104,7 @@ CallHandle Scheduler::Delay(float seconds, std::function<void()> fn, TimeKind ki
 }
 
 CallHandle Scheduler::Repeat(float interval, std::function<void()> fn, TimeKind kind, const Object* owner) {
-    if (!fn) return {};
+    if (!fn || (owner && !owner->Id())) return {};
     auto e = std::make_unique<Entry>();
     e->type = Entry::Type::Repeat;
     e->clock = kind;
@@ -117,9 +118,10 @@ CallHandle Scheduler::Repeat(float interval, std::function<void()> fn, TimeKind 
 CallHandle Scheduler::Start(Routine routine, const Component* owner) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
-    if (owner && !owner->GetGameObject().ActiveInHierarchy()) {
+    if (owner && (!owner->Id() || !owner->GetGameObject().ActiveInHierarchy())) {
         // A routine on an inactive object would be stopped before it ever ran on.
-        Log::Warning(std::string("[Scheduler] Routine not started: ") + owner->Name() + " is inactive");
+        Log::Warning(std::string("[Scheduler] Routine not started: ") + owner->Name() +
+                     " is inactive or destroyed");
         h.destroy();
         return {};
     }
@@ -210,7 +212,7 @@ bool Scheduler::Running(CallHandle handle) const {
 }
 
 void Scheduler::CancelOwnedBy(const Object* owner) {
-    if (!owner) return;
+    if (!owner || !owner->Id()) return;
     ObjectId id = owner->Id();
     std::vector<uint32_t> ids;
     for (auto& e : entries)

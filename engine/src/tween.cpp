@@ -491,7 +491,8 @@ Tween Tweens::DelayedCall(float seconds, std::function<void()> fn) {
 }
 
 int Tweens::Kill(const Object* target, bool complete) {
-    if (!target) return 0;
+    // A destroyed target has no id left, and an empty id would match every untargeted tween.
+    if (!target || !target->Id()) return 0;
     const ObjectId id = target->Id();
     int killed = 0;
     const size_t count = nodes.size();  // completing may create tweens; those are not ours to kill
@@ -597,7 +598,11 @@ Tween& Tween::SetLoops(int loops) {
 
 Tween& Tween::SetTarget(const Object* target) {
     ENGINE_TWEEN_NODE(n);
-    if (n) n->target = target ? target->Id() : ObjectId{};
+    if (!n) return *this;
+    if (target && !target->Id())
+        owner->Bury(*n);  // already destroyed
+    else
+        n->target = target ? target->Id() : ObjectId{};
     return *this;
 }
 

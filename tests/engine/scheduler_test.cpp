@@ -168,10 +168,15 @@ TEST_F(SchedulerTest, CancelOwnedByDropsOnlyThatOwnersEntries) {
         0.04f, [&] { fired += 10; }, TimeKind::Real, a);
     s.Delay(
         0.04f, [&] { fired += 100; }, TimeKind::Game, b);
+    s.Delay(0.04f, [&] { fired += 1000; });
     s.CancelOwnedBy(a);
-    EXPECT_EQ(s.Count(), 1u);
+    EXPECT_EQ(s.Count(), 2u);
+    run->DestroyImmediate(b);
+    s.CancelOwnedBy(b);  // gone already: must not read as "owned by nobody"
+    EXPECT_FALSE(s.Delay(
+        0.02f, [&] { fired += 5; }, TimeKind::Game, b));
     Frames(2);
-    EXPECT_EQ(fired, 100);
+    EXPECT_EQ(fired, 1000);
 }
 
 // ---- routines -------------------------------------------------------------------------------

@@ -254,9 +254,14 @@ TEST_F(TweenTest, KillByTargetTakesEveryTweenOnIt) {
     tw.Scale(*g, {2, 2, 2}, 1);
     tw.Float([&] { return v; }, [&](float x) { v = x; }, 1, 1).SetTarget(g);
     Tween kept = tw.Move(*other, {1, 0, 0}, 1);
+    float free = 0;
+    Tween untargeted = tw.Float([&] { return free; }, [&](float x) { free = x; }, 1, 1);
     EXPECT_EQ(tw.Kill(g), 3);
     EXPECT_EQ(tw.Kill(g), 0);
     EXPECT_TRUE(kept.Active());
+    run->DestroyImmediate(other);
+    EXPECT_EQ(tw.Kill(other), 0);  // a destroyed object names no tweens, not the untargeted ones
+    EXPECT_TRUE(untargeted.Active());
     Frames(2);
     EXPECT_EQ(v, 0);
     ExpectNear(g->GetTransform().Position(), {0, 0, 0});
