@@ -95,7 +95,8 @@ void JsonReadArchive::Value(const char* key, double& v) { Number(key, v, false);
 void JsonReadArchive::Value(const char* key, std::string& v) {
     std::string path;
     const Json* j = Member(key, path);
-    if (!j || mode == Mode::Refs) return;
+    // null reads as absent, as it does for objects and lists.
+    if (!j || j->is_null() || mode == Mode::Refs) return;
     if (!j->is_string()) {
         errors.push_back(path + ": expected a string, got " + DescribeType(*j));
         return;
