@@ -29,6 +29,7 @@ struct RuntimeOptions {
     uint64_t seed = 1;
     Clock* clock = nullptr;       // not owned; the system clock when null
     Backend* backend = nullptr;   // not owned; headless when null
+    std::string appId = "org.pinfall.knight";  // the application identifier (package name)
 };
 
 // Progress of a scene loaded in the background.
