@@ -24,7 +24,8 @@ template <class T>
 std::optional<T> FromLittleEndian(std::string_view bytes) {
     if (bytes.size() != 4) return std::nullopt;
     uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= uint32_t(static_cast<uint8_t>(bytes[static_cast<size_t>(i)])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        bits |= uint32_t(static_cast<uint8_t>(bytes[static_cast<size_t>(i)])) << (8 * i);
     T value;
     std::memcpy(&value, &bits, 4);
     return value;
@@ -68,7 +69,9 @@ const engine::Aes256Ecb& Encryption::Cipher() {
     return provider->cipher;
 }
 
-std::string Encryption::EncryptString(std::string_view plain) { return engine::Base64Encode(Cipher().Encrypt(plain)); }
+std::string Encryption::EncryptString(std::string_view plain) {
+    return engine::Base64Encode(Cipher().Encrypt(plain));
+}
 
 std::optional<std::string> Encryption::DecryptString(std::string_view cipher) {
     auto bytes = engine::Base64Decode(cipher);

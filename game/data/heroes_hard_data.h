@@ -9,9 +9,9 @@
 #include "engine/serialize.h"
 
 class HeroHardDataInfo {
-public:
+  public:
     int id = -1;
-    std::string name;          // localisation term
+    std::string name;  // localisation term
     int cost = 0;
     std::string skeletonData;  // asset path of the skeleton ("Spine/Hero/Hero")
     std::string baseAnim;      // standing animation
@@ -35,7 +35,7 @@ public:
 };
 
 class HeroesHardData {
-public:
+  public:
     static constexpr const char* Path = "HardData/HeroesData";
 
     std::vector<HeroHardDataInfo> Heroes;

@@ -19,12 +19,16 @@ uint32_t PersitenData::GetUInt(const std::string& key, uint32_t defaultValue) {
     return ParseOr(GetString(key), defaultValue);
 }
 
-void PersitenData::SetUInt(const std::string& key, uint32_t value) { SetString(key, std::to_string(value)); }
+void PersitenData::SetUInt(const std::string& key, uint32_t value) {
+    SetString(key, std::to_string(value));
+}
 
 uint64_t PersitenData::GetULong(const std::string& key, uint64_t defaultValue) {
     return ParseOr(GetString(key), defaultValue);
 }
 
-void PersitenData::SetULong(const std::string& key, uint64_t value) { SetString(key, std::to_string(value)); }
+void PersitenData::SetULong(const std::string& key, uint64_t value) {
+    SetString(key, std::to_string(value));
+}
 
 }  // namespace Morvo::Common::Data

@@ -9,11 +9,11 @@
 #include "engine/serialize.h"
 
 class PetHardData {
-public:
+  public:
     int id = -1;
-    std::string name;            // localisation term
-    std::string skeletonData;    // asset path of the skeleton
-    std::string egg;             // asset path of the egg form's skeleton
+    std::string name;          // localisation term
+    std::string skeletonData;  // asset path of the skeleton
+    std::string egg;           // asset path of the egg form's skeleton
     std::string idle;
     std::string fly;
     std::string transformAnim;
@@ -39,7 +39,7 @@ public:
 };
 
 class ListPetsHardData {
-public:
+  public:
     static constexpr const char* Path = "HardData/PetsData";
 
     std::vector<PetHardData> Pets;

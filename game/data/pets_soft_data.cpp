@@ -8,7 +8,9 @@ PetSoftData* ListPetSoftData::GetPet(int idPet) {
     return nullptr;
 }
 
-const PetSoftData* ListPetSoftData::GetPet(int idPet) const { return const_cast<ListPetSoftData*>(this)->GetPet(idPet); }
+const PetSoftData* ListPetSoftData::GetPet(int idPet) const {
+    return const_cast<ListPetSoftData*>(this)->GetPet(idPet);
+}
 
 int ListPetSoftData::GetCurrentSkinPet(int idPet) const {
     const auto* p = GetPet(idPet);

@@ -12,7 +12,9 @@
 
 namespace {
 
-engine::Prefs& Store() { return engine::Runtime::Current()->GetPrefs(); }
+engine::Prefs& Store() {
+    return engine::Runtime::Current()->GetPrefs();
+}
 
 const engine::Clock& WallClock() {
     if (auto* run = engine::Runtime::Current()) return run->GetClock();
@@ -37,8 +39,9 @@ void KeepAside(const std::string& key, const std::string& text, const std::strin
             break;
         }
     }
-    Logs::LogErrorFormat("[SaverData] Stored {0} is unreadable ({1}); kept aside under {2}, starting it fresh", key,
-                         reason, aside);
+    Logs::LogErrorFormat(
+        "[SaverData] Stored {0} is unreadable ({1}); kept aside under {2}, starting it fresh", key, reason,
+        aside);
 }
 
 // Reads the record under key over `record`, which holds the fresh values, so members missing
@@ -91,9 +94,15 @@ void SaverData::LoadConfigInGame() {
     ResetDailyWinsIfNewDay();
 }
 
-void SaverData::SavePlayerInfo() { WriteRecord(KeyPlayer, playerData); }
-void SaverData::SaveSettingInfo() { WriteRecord(KeySetting, settingData); }
-void SaverData::SaveConfigInGame() { WriteRecord(KeyConfig, configInGame); }
+void SaverData::SavePlayerInfo() {
+    WriteRecord(KeyPlayer, playerData);
+}
+void SaverData::SaveSettingInfo() {
+    WriteRecord(KeySetting, settingData);
+}
+void SaverData::SaveConfigInGame() {
+    WriteRecord(KeyConfig, configInGame);
+}
 
 void SaverData::LoadAll() {
     LoadConfigInGame();
@@ -137,9 +146,13 @@ void SaverData::ReloadOnResume() {
 
 // ---- hearts ---------------------------------------------------------------------------------
 
-int SaverData::MaxLives() { return Scenary() == "Scenary_1" ? 2 : 3; }
+int SaverData::MaxLives() {
+    return Scenary() == "Scenary_1" ? 2 : 3;
+}
 
-int SaverData::Heart() { return TimeImmune() > 0 ? MaxLives() : playerData.Heart(); }
+int SaverData::Heart() {
+    return TimeImmune() > 0 ? MaxLives() : playerData.Heart();
+}
 
 void SaverData::SetHeart(int v) {
     const int max = MaxLives();
@@ -192,4 +205,6 @@ int64_t SaverData::TodayFileTime() {
     return clock.LocalMidnight(clock.UnixSeconds()) * kTicksPerSecond + kFileTimeUnixEpoch;
 }
 
-int SaverData::TodayDayOfMonth() { return WallClock().LocalNow().day; }
+int SaverData::TodayDayOfMonth() {
+    return WallClock().LocalNow().day;
+}

@@ -16,7 +16,7 @@
 #include "data/setting_data.h"
 
 class SaverData {
-public:
+  public:
     static constexpr const char* KeyPlayer = "PD";
     static constexpr const char* KeySetting = "SD";
     static constexpr const char* KeyConfig = "CG";
@@ -75,7 +75,9 @@ public:
     static int CurrentSkinHeroSelect() { return playerData.Heroes().CurrentSkinHeroSelect(); }
     static HeroSoftDataInfo* GetHero(int idHero) { return playerData.Heroes().GetHero(idHero); }
     static int GetCurrentSkinHero(int idHero) { return playerData.Heroes().GetCurrentSkinHero(idHero); }
-    static bool SkinHeroOwned(int idHero, int idSkin) { return playerData.Heroes().SkinOwned(idHero, idSkin); }
+    static bool SkinHeroOwned(int idHero, int idSkin) {
+        return playerData.Heroes().SkinOwned(idHero, idSkin);
+    }
     // Also takes the skin out of the level-gift list.
     static bool BuyHeroSkin(int idHero, int idSkin);
     // Tells the hero's looks to refresh, whether or not the skin changed.
@@ -131,7 +133,7 @@ public:
     static int64_t TodayFileTime();
     static int TodayDayOfMonth();
 
-private:
+  private:
     static inline PlayerData playerData;
     static inline SettingData settingData;
     static inline OtherConfigIngame configInGame;

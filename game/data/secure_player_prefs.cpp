@@ -11,7 +11,9 @@ namespace Morvo::Common::Data {
 
 namespace {
 
-engine::Prefs& Store() { return engine::Runtime::Current()->GetPrefs(); }
+engine::Prefs& Store() {
+    return engine::Runtime::Current()->GetPrefs();
+}
 
 constexpr int64_t kTicksPerSecond = 10'000'000;
 constexpr int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
@@ -59,9 +61,9 @@ std::string DateTime::RoundTripText() const {
     const int64_t fraction = rest % kTicksPerSecond;
     rest /= kTicksPerSecond;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d.%07lld", int(ymd.year()), unsigned(ymd.month()),
-                  unsigned(ymd.day()), int(rest / 3600), int(rest / 60 % 60), int(rest % 60),
-                  static_cast<long long>(fraction));
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d.%07lld", int(ymd.year()),
+                  unsigned(ymd.month()), unsigned(ymd.day()), int(rest / 3600), int(rest / 60 % 60),
+                  int(rest % 60), static_cast<long long>(fraction));
     std::string out = buf;
     if (Kind == DateTimeKind::Utc) {
         out += 'Z';
@@ -76,9 +78,9 @@ std::string DateTime::RoundTripText() const {
 std::optional<DateTime> DateTime::ParseRoundTrip(std::string_view text) {
     using namespace std::chrono;
     int64_t y, mo, d, h, mi, s;
-    if (!Digits(text, 0, 4, y) || text.size() < 19 || text[4] != '-' || !Digits(text, 5, 2, mo) || text[7] != '-' ||
-        !Digits(text, 8, 2, d) || text[10] != 'T' || !Digits(text, 11, 2, h) || text[13] != ':' ||
-        !Digits(text, 14, 2, mi) || text[16] != ':' || !Digits(text, 17, 2, s))
+    if (!Digits(text, 0, 4, y) || text.size() < 19 || text[4] != '-' || !Digits(text, 5, 2, mo) ||
+        text[7] != '-' || !Digits(text, 8, 2, d) || text[10] != 'T' || !Digits(text, 11, 2, h) ||
+        text[13] != ':' || !Digits(text, 14, 2, mi) || text[16] != ':' || !Digits(text, 17, 2, s))
         return std::nullopt;
     const year_month_day ymd{year{int(y)}, month{unsigned(mo)}, day{unsigned(d)}};
     if (y < 1 || !ymd.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
@@ -150,7 +152,8 @@ std::optional<TimeSpan> ParseTimeSpan(std::string_view text) {
         if (pos < text.size() && text[pos] == ':') {
             if (!Digits(text, pos + 1, 2, s)) return std::nullopt;
             pos += 3;
-            if (pos < text.size() && text[pos] == '.' && !Fraction(text, ++pos, fraction)) return std::nullopt;
+            if (pos < text.size() && text[pos] == '.' && !Fraction(text, ++pos, fraction))
+                return std::nullopt;
         }
         if (pos != text.size() || h > 23 || mi > 59 || s > 59) return std::nullopt;
     }
@@ -161,7 +164,9 @@ std::optional<TimeSpan> ParseTimeSpan(std::string_view text) {
 
 // ---- entries --------------------------------------------------------------------------------
 
-std::string SecurePlayerPrefs::StoredKey(const std::string& key) { return KeyPrefix + Encryption::EncryptString(key); }
+std::string SecurePlayerPrefs::StoredKey(const std::string& key) {
+    return KeyPrefix + Encryption::EncryptString(key);
+}
 
 std::optional<std::string> SecurePlayerPrefs::StoredValue(const std::string& key) {
     const std::string stored = Store().GetString(StoredKey(key));
@@ -206,7 +211,9 @@ DateTime SecurePlayerPrefs::GetDateTime(const std::string& key, const DateTime& 
     return DateTime::ParseRoundTrip(stored).value_or(defaultValue);
 }
 
-void SecurePlayerPrefs::SetTimeSpan(const std::string& key, TimeSpan value) { SetString(key, TimeSpanText(value)); }
+void SecurePlayerPrefs::SetTimeSpan(const std::string& key, TimeSpan value) {
+    SetString(key, TimeSpanText(value));
+}
 
 TimeSpan SecurePlayerPrefs::GetTimeSpan(const std::string& key, TimeSpan defaultValue) {
     const std::string stored = GetString(key);
@@ -214,14 +221,17 @@ TimeSpan SecurePlayerPrefs::GetTimeSpan(const std::string& key, TimeSpan default
     return ParseTimeSpan(stored).value_or(defaultValue);
 }
 
-bool SecurePlayerPrefs::IsEncryptedKey(const std::string& key) { return key.starts_with(KeyPrefix); }
+bool SecurePlayerPrefs::IsEncryptedKey(const std::string& key) {
+    return key.starts_with(KeyPrefix);
+}
 
 std::optional<std::string> SecurePlayerPrefs::DecryptKey(const std::string& encryptedKey) {
     if (!IsEncryptedKey(encryptedKey)) {
         ::Logs::LogError(NoMatchError);
         return std::nullopt;
     }
-    return Encryption::DecryptString(std::string_view(encryptedKey).substr(std::char_traits<char>::length(KeyPrefix)));
+    return Encryption::DecryptString(
+        std::string_view(encryptedKey).substr(std::char_traits<char>::length(KeyPrefix)));
 }
 
 std::optional<SecurePlayerPrefs::Value> SecurePlayerPrefs::GetValue(const std::string& encryptedKey,

@@ -37,12 +37,13 @@ std::string TimeSpanText(TimeSpan span);
 std::optional<TimeSpan> ParseTimeSpan(std::string_view text);
 
 class SecurePlayerPrefs {
-public:
+  public:
     static constexpr const char* KeyPrefix = "ENC-";
     static constexpr const char* ValueFloatPrefix = "0";
     static constexpr const char* ValueIntPrefix = "1";
     static constexpr const char* ValueStringPrefix = "2";
-    static constexpr const char* NoMatchError = "Could not decrypt item, no match found in known encrypted key prefixes";
+    static constexpr const char* NoMatchError =
+        "Could not decrypt item, no match found in known encrypted key prefixes";
 
     static void SetFloat(const std::string& key, float value);
     static void SetInt(const std::string& key, int32_t value);
@@ -89,7 +90,7 @@ public:
     using Value = std::variant<float, int32_t, std::string>;
     static std::optional<Value> GetValue(const std::string& encryptedKey, const std::string& encryptedValue);
 
-protected:
+  protected:
     static std::string StoredKey(const std::string& key);
     // The stored value without its type letter; nullopt when there is none.
     static std::optional<std::string> StoredValue(const std::string& key);

@@ -6,19 +6,19 @@
 #include "engine/serialize.h"
 
 class SkinInfo {
-public:
+  public:
     int id = -1;
-    int indexShow = 0;      // sort key of the shop card
-    std::string name;       // localisation term
-    std::string spineKey;   // skin name inside the skeleton data
-    std::string icon;       // picture key (home screen)
-    int cost = 0;           // coins
+    int indexShow = 0;         // sort key of the shop card
+    std::string name;          // localisation term
+    std::string spineKey;      // skin name inside the skeleton data
+    std::string icon;          // picture key (home screen)
+    int cost = 0;              // coins
     std::string effectInGame;  // template path of a particle effect on the wearer; empty for none
-    std::string emotion;    // picture key of a pet's expression
+    std::string emotion;       // picture key of a pet's expression
     engine::Color colorBG = engine::Color::White();
     engine::Color colorGlory = engine::Color::White();
-    bool isLock = false;    // cannot be bought with coins
-    bool isGift = false;    // comes from the gift bar or a rewarded video, never sold
+    bool isLock = false;  // cannot be bought with coins
+    bool isGift = false;  // comes from the gift bar or a rewarded video, never sold
 
     const engine::Color& ColorBg() const { return colorBG; }
     const engine::Color& ColorGlory() const { return colorGlory; }

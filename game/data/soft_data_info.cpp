@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-bool SoftDataInfo::SkinOwned(int idSkin) const { return std::find(lss.begin(), lss.end(), idSkin) != lss.end(); }
+bool SoftDataInfo::SkinOwned(int idSkin) const {
+    return std::find(lss.begin(), lss.end(), idSkin) != lss.end();
+}
 
 bool SoftDataInfo::BuySkin(int idSkin) {
     if (SkinOwned(idSkin)) return false;

@@ -52,8 +52,10 @@ TEST_F(Catalogue, PetAssetHoldsPetsZeroToFourWithTheirTerms) {
     auto pets = ListPetsHardData::Load();
     ASSERT_NE(pets, nullptr) << logs.Text();
     ASSERT_EQ(pets->NumberPet(), 5);
-    const std::pair<const char*, const char*> terms[] = {
-        {"Dragon", "dragonEfx"}, {"Unicorn", "unicornEfx"}, {"Sphinx", "Sphinx_Effect"}, {"Phoenix", "Unknown_effect"}};
+    const std::pair<const char*, const char*> terms[] = {{"Dragon", "dragonEfx"},
+                                                         {"Unicorn", "unicornEfx"},
+                                                         {"Sphinx", "Sphinx_Effect"},
+                                                         {"Phoenix", "Unknown_effect"}};
     for (int id = 0; id < 5; ++id) {
         SCOPED_TRACE(id);
         const PetHardData* pet = pets->GetPetDataID(id);
@@ -104,7 +106,8 @@ TEST_F(Catalogue, ABrokenAssetLoadsNothingAndSaysWhere) {
     // Strict reading: a misspelt member is a fault, not a silent default.
     HeroesHardData heroes;
     std::string error;
-    EXPECT_FALSE(engine::FromJson(R"({"Heroes":[{"id":0,"skins":[{"id":1,"isgift":true}]}]})", heroes, &error, true));
+    EXPECT_FALSE(
+        engine::FromJson(R"({"Heroes":[{"id":0,"skins":[{"id":1,"isgift":true}]}]})", heroes, &error, true));
     EXPECT_NE(error.find("Heroes[0].skins[0].isgift"), std::string::npos) << error;
     EXPECT_EQ(HeroesHardData::Load("HardData/NoSuchAsset"), nullptr);
     EXPECT_EQ(ListPetsHardData::Load("HardData/NoSuchAsset"), nullptr);

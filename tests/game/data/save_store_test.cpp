@@ -13,7 +13,9 @@
 namespace {
 
 // File time of Unix second s: 100 ns ticks since 1601-01-01 UTC.
-constexpr int64_t FileTime(int64_t unixSeconds) { return unixSeconds * 10'000'000 + 116'444'736'000'000'000; }
+constexpr int64_t FileTime(int64_t unixSeconds) {
+    return unixSeconds * 10'000'000 + 116'444'736'000'000'000;
+}
 constexpr int64_t kNewYear2026 = 1'767'225'600;  // 2026-01-01 00:00 UTC, Thursday
 constexpr int64_t kDay = 86'400;
 
@@ -109,7 +111,8 @@ TEST_F(SaveStore, HeartSetterCapsStampsAndStartsTheCountdown) {
         SaverData::SetUpdateHeartTime(c.stampBefore);
         SaverData::SetHeart(c.value);
         EXPECT_EQ(SaverData::Heart(), c.readWhileSet);
-        EXPECT_EQ(SaverData::UpdateHeartTime(), c.stampAfter == kNow ? run.clock.UnixSeconds() : c.stampAfter);
+        EXPECT_EQ(SaverData::UpdateHeartTime(),
+                  c.stampAfter == kNow ? run.clock.UnixSeconds() : c.stampAfter);
         EXPECT_EQ(started, c.countdown ? 1 : 0);
         SaverData::SetTimeImmune(0);
         EXPECT_EQ(SaverData::Heart(), c.stored);
@@ -192,8 +195,8 @@ TEST_F(SaveStore, StoredTextsArePlainJsonWithTheirMembersInOrder) {
     auto pd = nlohmann::ordered_json::parse(Prefs().GetString("PD"));
     auto sd = nlohmann::ordered_json::parse(Prefs().GetString("SD"));
     auto cg = nlohmann::ordered_json::parse(Prefs().GetString("CG"));
-    EXPECT_EQ(MemberNames(pd), (Names{"coin", "level", "levelUnlocked", "heart", "updateHeartTime", "nr", "reh",
-                                      "iq", "ig", "pg", "hr", "pt"}));
+    EXPECT_EQ(MemberNames(pd), (Names{"coin", "level", "levelUnlocked", "heart", "updateHeartTime", "nr",
+                                      "reh", "iq", "ig", "pg", "hr", "pt"}));
     EXPECT_EQ(MemberNames(pd["hr"]), (Names{"ch", "hr"}));
     EXPECT_EQ(MemberNames(pd["hr"]["hr"][0]), (Names{"id", "cs", "lss"}));
     EXPECT_EQ(MemberNames(pd["pt"]), (Names{"cp", "hr"}));

@@ -72,14 +72,16 @@ std::optional<std::string> OpensslDecipher(const std::string& base64, const std:
     TempDir dir;
     const std::string in = dir.path + "/in", out = dir.path + "/out";
     std::ofstream(in) << base64;
-    const std::string cmd = "openssl enc -d -aes-256-ecb -K " + keyHex + " -base64 -A -in " + in + " -out " + out +
-                            " 2>/dev/null";
+    const std::string cmd = "openssl enc -d -aes-256-ecb -K " + keyHex + " -base64 -A -in " + in + " -out " +
+                            out + " 2>/dev/null";
     if (std::system(cmd.c_str()) != 0) return std::nullopt;
     std::ifstream f(out, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-bool HaveOpenssl() { return std::system("openssl version >/dev/null 2>&1") == 0; }
+bool HaveOpenssl() {
+    return std::system("openssl version >/dev/null 2>&1") == 0;
+}
 
 const char* const kKeyHex = "6f72672e70696e66616c6c2e6b6e6967682a2a2a2a2a2a2a2a2a2a2a2a2a2a2a";
 
@@ -183,8 +185,14 @@ TEST_F(SecurePrefs, StoredKeyAndValueDecipherWithTheOpensslCommandLine) {
 }
 
 TEST_F(SecurePrefs, NumbersComeBackBitForBit) {
-    const float floats[] = {0.0f, -0.0f, 1.0f, 0.3f, -2.5e-38f, std::numeric_limits<float>::denorm_min(),
-                            std::numeric_limits<float>::infinity(), std::numeric_limits<float>::max()};
+    const float floats[] = {0.0f,
+                            -0.0f,
+                            1.0f,
+                            0.3f,
+                            -2.5e-38f,
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::max()};
     for (float f : floats) {
         SCOPED_TRACE(f);
         SecurePlayerPrefs::SetFloat("f", f);
@@ -198,7 +206,8 @@ TEST_F(SecurePrefs, NumbersComeBackBitForBit) {
         SecurePlayerPrefs::SetInt("i", i);
         EXPECT_EQ(SecurePlayerPrefs::GetInt("i", 42), i);
     }
-    const std::string strings[] = {"", "x", "exactly sixteen!", std::string(100, 'q'), std::string("nul\0inside", 10)};
+    const std::string strings[] = {"", "x", "exactly sixteen!", std::string(100, 'q'),
+                                   std::string("nul\0inside", 10)};
     for (const std::string& s : strings) {
         SecurePlayerPrefs::SetString("s", s);
         EXPECT_EQ(SecurePlayerPrefs::GetString("s", "default"), s);
@@ -238,7 +247,8 @@ TEST_F(SecurePrefs, AnotherApplicationIdentifierReadsNothing) {
         // The same key and value written here are stored as other text.
         SecurePlayerPrefs::SetFloat("SoundEffectVolume", 0.25f);
         EXPECT_EQ(stranger->GetPrefs().Entries().size(), 3u);
-        EXPECT_NE(stranger->GetPrefs().GetString("ENC-" + Encryption::EncryptString("SoundEffectVolume")), ours);
+        EXPECT_NE(stranger->GetPrefs().GetString("ENC-" + Encryption::EncryptString("SoundEffectVolume")),
+                  ours);
     }
     {
         auto again = MakeRun("org.pinfall.knight", dir.path);
