@@ -2,5 +2,13 @@
 
 #include "core/core_components.h"
 #include "engine/registry.h"
+#include "level/level_components.h"
+#include "services/service_components.h"
+#include "ui/ui_components.h"
 
-void RegisterGameComponents(engine::ComponentRegistry& registry) { RegisterCoreComponents(registry); }
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    RegisterCoreComponents(registry);
+    RegisterLevelComponents(registry);
+    RegisterPanelComponents(registry);
+    RegisterServiceComponents(registry);
+}

@@ -1,0 +1,111 @@
+#include "core/ui_manager_system.h"
+
+#include "core/event_dispatcher.h"
+#include "core/logs.h"
+#include "data/saver_data.h"
+#include "engine/runtime.h"
+#include "engine/scheduler.h"
+#include "level/constants.h"
+#include "services/admanager.h"
+#include "services/sound_manager.h"
+#include "ui/announce_popup.h"
+#include "ui/immune_life_popup.h"
+#include "ui/ingame_panel.h"
+#include "ui/rate_me.h"
+#include "ui/result_panel.h"
+
+namespace {
+// The level that leads into the story scene (0-based).
+constexpr int kStoryLevel = 1;
+}  // namespace
+
+void UIManagerSystem::Fields(engine::Archive& a) {
+    UIPanels::Fields(a);
+    a.Field("lumo", lumo);
+    a.Field("closeButton", closeButton);
+    a.Field("lumoLink", lumoLink);
+}
+
+void UIManagerSystem::OnAwake() {
+    auto* events = Morvo::EventDispatcher::Instance();
+    events->AddListener<EventKey::StartNewLevel>(this, &UIManagerSystem::StartNewGame);
+    events->AddListener<EventKey::EndGame>(this, &UIManagerSystem::FinishLevel);
+    listening = true;
+}
+
+void UIManagerSystem::OnDestroy() {
+    if (listening && Morvo::EventDispatcher::Exists()) {
+        auto* events = Morvo::EventDispatcher::Instance();
+        events->RemoveListener<EventKey::StartNewLevel>(this, &UIManagerSystem::StartNewGame);
+        events->RemoveListener<EventKey::EndGame>(this, &UIManagerSystem::FinishLevel);
+    }
+    listening = false;
+    UIPanels::OnDestroy();
+}
+
+void UIManagerSystem::StartNewGame(const EventKey::StartNewLevel& data) {
+    if (auto* ingame = Show<IngamePanel>({}, ShowType::DissmissCurrent)) ingame->InitData(data.Level);
+}
+
+void UIManagerSystem::FinishLevel(const EventKey::EndGame& data) {
+    if (data.isWin && !data.IgnoreForStory && SaverData::Level() == kStoryLevel) {
+        // The story scene takes over and ends with a result of its own.
+        Hide<IngamePanel>();
+        Hide<ResultPanel>();
+        PlaySound(true);
+        return;
+    }
+    SetIsLock(true);
+    ShowResult(data);
+}
+
+void UIManagerSystem::ShowResult(const EventKey::EndGame& data) {
+    GetGameObject().GetRuntime().GetScheduler().Delay(
+        Constants::TimeDelayFinishLevel,
+        [this, data] {
+            Hide<IngamePanel>();
+            Hide<AnnouncePopup>();
+            if (auto* result = Show<ResultPanel>({}, ShowType::DissmissCurrent))
+                result->InitData(data.isWin, data.IgnoreForStory, data.Reward);
+            PlaySound(data.isWin);
+            if (admanager* ads = admanager::Instance()) ads->ShowGenericVideoAd();
+        },
+        engine::TimeKind::Real, this);
+}
+
+void UIManagerSystem::PlaySound(bool isWin) {
+    SoundManager* sound = SoundManager::Instance();
+    if (!sound) return;
+    if (!isWin) {
+        sound->PlayAudioClip(AudioClipDefine::LevelFail, PlaySoundType::Override);
+        return;
+    }
+    const bool princess = conditionSource && conditionSource() == Condition::Princess;
+    sound->PlayAudioClip(princess ? AudioClipDefine::LevelPassPrincess : AudioClipDefine::LevelPass,
+                         PlaySoundType::Override);
+}
+
+void UIManagerSystem::ShowRateMe() {
+    Show<RateMe>({}, ShowType::KeepCurrent);
+}
+
+void UIManagerSystem::ShowImmune(bool isChangeValueImmune) {
+    SetIsLock(false);
+    Show<ImmuneLifePopup>(isChangeValueImmune, ShowType::KeepCurrent);
+}
+
+void UIManagerSystem::ShowAnnounceGift(std::optional<std::tuple<int, int, bool>> tuple,
+                                       std::function<void()> action) {
+    if (auto* popup = Show<AnnouncePopup>({}, ShowType::KeepCurrent))
+        popup->InitData(tuple, std::move(action));
+}
+
+// Its wait ended in nothing: the close button it would reveal is the level manager's.
+void UIManagerSystem::LumoClose() {}
+
+void UIManagerSystem::LumoExit() {}
+
+void UIManagerSystem::LumoLink() {
+    // No browser to hand the address to on this platform yet.
+    Logs::LogFormat("[Menu] Open {0}", lumoLink);
+}
