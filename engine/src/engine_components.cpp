@@ -1,4 +1,5 @@
 #include "engine/camera.h"
+#include "engine/physics.h"
 #include "engine/registry.h"
 #include "engine/skeleton.h"
 
@@ -7,6 +8,7 @@ namespace engine {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Camera>();
     RegisterSkeletonComponents(registry);
+    RegisterPhysicsComponents(registry);
 }
 
 }  // namespace engine

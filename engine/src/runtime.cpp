@@ -68,6 +68,8 @@ Runtime::Runtime(RuntimeOptions o) : options(std::move(o)) {
     scheduler = std::make_unique<Scheduler>(*this);
     tweens = std::make_unique<Tweens>(*this);
     input = std::make_unique<Input>(*this);
+    // Every run has a world, so game code never checks for one.
+    physics = std::make_unique<PhysicsWorld>(*this);
 }
 
 Runtime::~Runtime() {

@@ -1,0 +1,285 @@
+#include "engine/collider2d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "physics_internal.h"
+
+namespace engine {
+
+using physics_detail::FromB2;
+using physics_detail::ToB2;
+using physics_detail::WorldOf;
+
+void MaterialSlot::Fields(Archive& a) {
+    a.Field("sharedMaterial", path);
+    if (a.Loading()) {
+        if (a.Has("material")) {
+            a.Field("material", inlineMaterial);
+            hasInline = true;
+        }
+    } else if (hasInline) {
+        a.Field("material", inlineMaterial);
+    }
+}
+
+// ---- the shared part ------------------------------------------------------------------------
+
+Collider2D::~Collider2D() {
+    if (state)
+        if (auto* w = WorldOf(*this)) w->RemoveCollider(*this);
+}
+
+void Collider2D::Fields(Archive& a) {
+    a.Field("isTrigger", isTrigger);
+    a.Field("offset", offset);
+    a.Field("density", density);
+    material.Fields(a);
+}
+
+void Collider2D::OnEnable() {
+    if (auto* w = WorldOf(*this)) w->AddCollider(*this);
+}
+
+void Collider2D::OnDisable() {
+    if (auto* w = WorldOf(*this)) w->RemoveCollider(*this);
+}
+
+void Collider2D::ShapeChanged() {
+    if (!state) return;
+    if (auto* w = WorldOf(*this)) w->RebuildCollider(*this);
+}
+
+void Collider2D::SetIsTrigger(bool value) {
+    if (value == isTrigger) return;
+    isTrigger = value;
+    if (state)
+        if (auto* w = WorldOf(*this)) w->RebuildCollider(*this, true);
+}
+
+void Collider2D::SetOffset(Vec2 value) {
+    offset = value;
+    ShapeChanged();
+}
+
+void Collider2D::SetDensity(float value) {
+    density = std::max(value, 0.0f);
+    ShapeChanged();
+}
+
+const PhysicsMaterial2D* Collider2D::SharedMaterial() const {
+    auto* w = WorldOf(*this);
+    if (!w) return material.hasInline ? &material.inlineMaterial : nullptr;
+    if (const PhysicsMaterial2D* m = w->Material(material)) return m;
+    // Colliders without a material of their own take their body's.
+    if (Rigidbody2D* rb = AttachedRigidbody()) return rb->SharedMaterial();
+    if (Rigidbody2D* rb = GetGameObject().GetComponentInParent<Rigidbody2D>()) return rb->SharedMaterial();
+    return nullptr;
+}
+
+void Collider2D::SetSharedMaterial(const PhysicsMaterial2D& m) {
+    material.path.clear();
+    material.inlineMaterial = m;
+    material.hasInline = true;
+    ShapeChanged();
+}
+
+void Collider2D::SetSharedMaterialPath(std::string assetPath) {
+    material.path = std::move(assetPath);
+    material.hasInline = false;
+    ShapeChanged();
+}
+
+float Collider2D::Friction() const {
+    const PhysicsMaterial2D* m = SharedMaterial();
+    return m ? m->friction : PhysicsMaterial2D{}.friction;
+}
+
+float Collider2D::Bounciness() const {
+    const PhysicsMaterial2D* m = SharedMaterial();
+    return m ? m->bounciness : PhysicsMaterial2D{}.bounciness;
+}
+
+Rigidbody2D* Collider2D::AttachedRigidbody() const { return state && state->body ? state->body->rigidbody : nullptr; }
+
+bool Collider2D::InWorld() const { return state && !state->fixtures.empty(); }
+
+Rect Collider2D::Bounds() const {
+    if (!InWorld()) {
+        Vec3 p = GetTransform().Position();
+        return {p.x, p.y, 0, 0};
+    }
+    b2AABB box;
+    bool first = true;
+    for (b2Fixture* f : state->fixtures)
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            b2AABB part;
+            f->GetShape()->ComputeAABB(&part, f->GetBody()->GetTransform(), i);
+            if (first)
+                box = part;
+            else
+                box.Combine(part);
+            first = false;
+        }
+    // Box2D pads polygons with a thin skin; the bounds are the shape as drawn.
+    float skin = 0;
+    if (state->fixtures.front()->GetShape()->GetType() == b2Shape::e_polygon) skin = b2_polygonRadius;
+    return {box.lowerBound.x + skin, box.lowerBound.y + skin, box.upperBound.x - box.lowerBound.x - 2 * skin,
+            box.upperBound.y - box.lowerBound.y - 2 * skin};
+}
+
+bool Collider2D::OverlapPoint(Vec2 p) const {
+    if (!state) return false;
+    for (b2Fixture* f : state->fixtures)
+        if (f->TestPoint(ToB2(p))) return true;
+    return false;
+}
+
+bool Collider2D::IsTouching(const Collider2D& other) const {
+    if (!state) return false;
+    if (auto* w = WorldOf(*this)) return w->IsTouching(*state, other.Id());
+    return false;
+}
+
+bool Collider2D::IsTouchingLayers(LayerMask mask) const {
+    if (!state) return false;
+    for (const physics_detail::PairEntry* e : state->pairs) {
+        if (e->count <= 0) continue;
+        const physics_detail::ColliderState* other = e->a == state ? e->b : e->a;
+        if (mask.Contains(other->collider->GetGameObject().Layer())) return true;
+    }
+    return false;
+}
+
+// ---- the kinds ------------------------------------------------------------------------------
+
+namespace {
+Vec2 Scaled(Vec2 v, Vec2 s) { return {v.x * s.x, v.y * s.y}; }
+
+void AddBox(Vec2 center, Vec2 half, std::vector<ShapePart>& out) {
+    ShapePart p;
+    p.kind = ShapePart::Kind::Polygon;
+    p.points = {center + Vec2{-half.x, -half.y}, center + Vec2{half.x, -half.y}, center + Vec2{half.x, half.y},
+                center + Vec2{-half.x, half.y}};
+    out.push_back(std::move(p));
+}
+
+void AddCircle(Vec2 center, float radius, std::vector<ShapePart>& out) {
+    ShapePart p;
+    p.kind = ShapePart::Kind::Circle;
+    p.center = center;
+    p.radius = radius;
+    out.push_back(std::move(p));
+}
+}  // namespace
+
+void BoxCollider2D::Fields(Archive& a) {
+    Collider2D::Fields(a);
+    a.Field("size", size);
+    if (a.Loading()) ShapeChanged();
+}
+
+void BoxCollider2D::SetSize(Vec2 value) {
+    size = value;
+    ShapeChanged();
+}
+
+void BoxCollider2D::BuildShape(Vec2 scale, std::vector<ShapePart>& out) const {
+    Vec2 half = Scaled({std::fabs(size.x), std::fabs(size.y)}, scale) * 0.5f;
+    AddBox(Scaled(Offset(), scale), half, out);
+}
+
+void CircleCollider2D::Fields(Archive& a) {
+    Collider2D::Fields(a);
+    a.Field("radius", radius);
+    if (a.Loading()) ShapeChanged();
+}
+
+void CircleCollider2D::SetRadius(float value) {
+    radius = value;
+    ShapeChanged();
+}
+
+void CircleCollider2D::BuildShape(Vec2 scale, std::vector<ShapePart>& out) const {
+    // A circle stays round: the larger scale wins.
+    AddCircle(Scaled(Offset(), scale), std::fabs(radius) * std::max(scale.x, scale.y), out);
+}
+
+void CapsuleCollider2D::Fields(Archive& a) {
+    Collider2D::Fields(a);
+    a.Field("size", size);
+    a.Field("direction", direction);
+    if (a.Loading()) ShapeChanged();
+}
+
+void CapsuleCollider2D::SetSize(Vec2 value) {
+    size = value;
+    ShapeChanged();
+}
+
+void CapsuleCollider2D::SetDirection(CapsuleDirection2D value) {
+    direction = value;
+    ShapeChanged();
+}
+
+void CapsuleCollider2D::BuildShape(Vec2 scale, std::vector<ShapePart>& out) const {
+    Vec2 s = Scaled({std::fabs(size.x), std::fabs(size.y)}, scale);
+    Vec2 c = Scaled(Offset(), scale);
+    const bool vertical = direction == CapsuleDirection2D::Vertical;
+    float across = vertical ? s.x : s.y;
+    float along = vertical ? s.y : s.x;
+    float r = across * 0.5f;
+    // Shorter than it is wide, a capsule is a circle.
+    if (along <= across) {
+        AddCircle(c, r, out);
+        return;
+    }
+    float half = (along - across) * 0.5f;
+    Vec2 axis = vertical ? Vec2{0, 1} : Vec2{1, 0};
+    AddBox(c, vertical ? Vec2{r, half} : Vec2{half, r}, out);
+    AddCircle(c + axis * half, r, out);
+    AddCircle(c - axis * half, r, out);
+}
+
+void PolygonCollider2D::Fields(Archive& a) {
+    Collider2D::Fields(a);
+    a.Field("points", points);
+    if (a.Loading()) ShapeChanged();
+}
+
+void PolygonCollider2D::SetPoints(std::vector<Vec2> value) {
+    points = std::move(value);
+    ShapeChanged();
+}
+
+void PolygonCollider2D::BuildShape(Vec2 scale, std::vector<ShapePart>& out) const {
+    std::vector<Vec2> pts;
+    pts.reserve(points.size());
+    for (Vec2 p : points) pts.push_back(Scaled(p + Offset(), scale));
+    for (auto& piece : physics_detail::ConvexPieces(pts)) {
+        ShapePart part;
+        part.kind = ShapePart::Kind::Polygon;
+        part.points = std::move(piece);
+        out.push_back(std::move(part));
+    }
+}
+
+void EdgeCollider2D::Fields(Archive& a) {
+    Collider2D::Fields(a);
+    a.Field("points", points);
+    if (a.Loading()) ShapeChanged();
+}
+
+void EdgeCollider2D::SetPoints(std::vector<Vec2> value) {
+    points = std::move(value);
+    ShapeChanged();
+}
+
+void EdgeCollider2D::BuildShape(Vec2 scale, std::vector<ShapePart>& out) const {
+    ShapePart part;
+    part.kind = ShapePart::Kind::Chain;
+    for (Vec2 p : points) part.points.push_back(Scaled(p + Offset(), scale));
+    out.push_back(std::move(part));
+}
+
+}  // namespace engine
