@@ -12,7 +12,7 @@
 namespace Morvo::Common::Data {
 
 class Encryption {
-  public:
+public:
     // Pads the identifier to a whole key. Entries written with one fill are unreadable with another.
     static constexpr char KeyFill = '*';
 
@@ -30,7 +30,7 @@ class Encryption {
     static std::string EncryptInt(int32_t value);
     static std::optional<int32_t> DecryptInt(std::string_view cipher);
 
-  private:
+private:
     // Built on first use. Remembers the identifier it was keyed with, so a run with another
     // identifier (a test, a tool) never reuses a stale key.
     struct Provider {

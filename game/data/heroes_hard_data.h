@@ -9,7 +9,7 @@
 #include "engine/serialize.h"
 
 class HeroHardDataInfo {
-  public:
+public:
     int id = -1;
     std::string name;  // localisation term
     int cost = 0;
@@ -35,7 +35,7 @@ class HeroHardDataInfo {
 };
 
 class HeroesHardData {
-  public:
+public:
     static constexpr const char* Path = "HardData/HeroesData";
 
     std::vector<HeroHardDataInfo> Heroes;

@@ -6,7 +6,7 @@
 #include "engine/serialize.h"
 
 class HeroesSoftData {
-  public:
+public:
     // A fresh profile owns hero 0 with skin 0, worn.
     HeroesSoftData() : hr{HeroSoftDataInfo(0, 0)} {}
 
@@ -30,7 +30,7 @@ class HeroesSoftData {
         a.Field("hr", hr);
     }
 
-  private:
+private:
     int ch = 0;
     std::vector<HeroSoftDataInfo> hr;
 };

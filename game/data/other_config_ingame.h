@@ -8,7 +8,7 @@
 #include "engine/serialize.h"
 
 class OtherConfigIngame {
-  public:
+public:
     // Day of the month (1–31) the rate prompt was last shown; −1 never.
     int LastTimeShowPopupRate() const { return lts; }
     void SetLastTimeShowPopupRate(int v) { lts = v; }
@@ -46,7 +46,7 @@ class OtherConfigIngame {
         a.Field("scen", scen);
     }
 
-  private:
+private:
     int lts = -1;
     int64_t thi = 0;
     int ntp = 0;

@@ -8,7 +8,7 @@
 namespace Morvo::Common::Data {
 
 class PersitenData : public SecurePlayerPrefs {
-  public:
+public:
     static uint32_t GetUInt(const std::string& key, uint32_t defaultValue = 0);
     static void SetUInt(const std::string& key, uint32_t value);
     static uint64_t GetULong(const std::string& key, uint64_t defaultValue = 0);

@@ -9,7 +9,7 @@
 #include "engine/serialize.h"
 
 class PetHardData {
-  public:
+public:
     int id = -1;
     std::string name;          // localisation term
     std::string skeletonData;  // asset path of the skeleton
@@ -39,7 +39,7 @@ class PetHardData {
 };
 
 class ListPetsHardData {
-  public:
+public:
     static constexpr const char* Path = "HardData/PetsData";
 
     std::vector<PetHardData> Pets;

@@ -6,7 +6,7 @@
 #include "engine/serialize.h"
 
 class ListPetSoftData {
-  public:
+public:
     // −1: no pet follows the hero.
     int CurrentPetSelect() const { return cp; }
     int CurrentSkinPetSelect() const { return GetCurrentSkinPet(cp); }
@@ -29,7 +29,7 @@ class ListPetSoftData {
         a.Field("hr", hr);
     }
 
-  private:
+private:
     int cp = -1;
     std::vector<PetSoftData> hr;
 };

@@ -8,7 +8,7 @@
 #include "engine/serialize.h"
 
 class PlayerData {
-  public:
+public:
     int Coin() const { return coin; }
     // Tells the coin displays how much was gained or spent.
     void SetCoin(int value);
@@ -52,7 +52,7 @@ class PlayerData {
         a.Field("pt", pt);
     }
 
-  private:
+private:
     int coin = 0;
     int level = 0;
     int levelUnlocked = 0;

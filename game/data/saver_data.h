@@ -16,7 +16,7 @@
 #include "data/setting_data.h"
 
 class SaverData {
-  public:
+public:
     static constexpr const char* KeyPlayer = "PD";
     static constexpr const char* KeySetting = "SD";
     static constexpr const char* KeyConfig = "CG";
@@ -133,7 +133,7 @@ class SaverData {
     static int64_t TodayFileTime();
     static int TodayDayOfMonth();
 
-  private:
+private:
     static inline PlayerData playerData;
     static inline SettingData settingData;
     static inline OtherConfigIngame configInGame;

@@ -37,7 +37,7 @@ std::string TimeSpanText(TimeSpan span);
 std::optional<TimeSpan> ParseTimeSpan(std::string_view text);
 
 class SecurePlayerPrefs {
-  public:
+public:
     static constexpr const char* KeyPrefix = "ENC-";
     static constexpr const char* ValueFloatPrefix = "0";
     static constexpr const char* ValueIntPrefix = "1";
@@ -90,7 +90,7 @@ class SecurePlayerPrefs {
     using Value = std::variant<float, int32_t, std::string>;
     static std::optional<Value> GetValue(const std::string& encryptedKey, const std::string& encryptedValue);
 
-  protected:
+protected:
     static std::string StoredKey(const std::string& key);
     // The stored value without its type letter; nullopt when there is none.
     static std::optional<std::string> StoredValue(const std::string& key);

@@ -3,7 +3,7 @@
 #include "engine/serialize.h"
 
 class SettingData {
-  public:
+public:
     bool Sound() const { return sound; }
     void SetSound(bool v) { sound = v; }
     bool Music() const { return music; }
@@ -17,7 +17,7 @@ class SettingData {
         a.Field("vibrate", vibrate);
     }
 
-  private:
+private:
     bool sound = true;
     bool music = true;
     bool vibrate = true;

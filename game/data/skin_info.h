@@ -6,7 +6,7 @@
 #include "engine/serialize.h"
 
 class SkinInfo {
-  public:
+public:
     int id = -1;
     int indexShow = 0;         // sort key of the shop card
     std::string name;          // localisation term

@@ -6,7 +6,7 @@
 #include "engine/serialize.h"
 
 class SoftDataInfo {
-  public:
+public:
     SoftDataInfo() = default;
     // Comes with its first skin, worn.
     SoftDataInfo(int idMain, int idSkin) : id(idMain), cs(idSkin), lss{idSkin} {}
@@ -27,18 +27,18 @@ class SoftDataInfo {
         a.Field("lss", lss);
     }
 
-  private:
+private:
     int id = 0;
     int cs = 0;
     std::vector<int> lss;
 };
 
 class HeroSoftDataInfo : public SoftDataInfo {
-  public:
+public:
     using SoftDataInfo::SoftDataInfo;
 };
 
 class PetSoftData : public SoftDataInfo {
-  public:
+public:
     using SoftDataInfo::SoftDataInfo;
 };

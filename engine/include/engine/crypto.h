@@ -10,7 +10,7 @@ namespace engine {
 
 // AES-256 in ECB mode with PKCS#7 padding: what other tools call "aes-256-ecb".
 class Aes256Ecb {
-  public:
+public:
     static constexpr size_t KeySize = 32;
     using Key = std::array<uint8_t, KeySize>;
 
@@ -21,7 +21,7 @@ class Aes256Ecb {
     // (a different key, or a damaged value).
     std::optional<std::string> Decrypt(std::string_view cipher) const;
 
-  private:
+private:
     Key key;
 };
 
