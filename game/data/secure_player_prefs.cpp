@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <limits>
 
 #include "data/encryption.h"
 #include "engine/prefs.h"
@@ -105,15 +106,13 @@ std::optional<DateTime> DateTime::ParseRoundTrip(std::string_view text) {
 }
 
 std::string TimeSpanText(TimeSpan span) {
-    int64_t t = span.count();
-    std::string out;
-    if (t < 0) {
-        out += '-';
-        t = -t;  // a span of the lowest tick count cannot be stored; none is ever that long
-    }
-    const int64_t days = t / kTicksPerDay;
+    // Unsigned, so that even the most negative span has a magnitude.
+    uint64_t t =
+        span.count() < 0 ? 0 - static_cast<uint64_t>(span.count()) : static_cast<uint64_t>(span.count());
+    std::string out = span.count() < 0 ? "-" : "";
+    const uint64_t days = t / kTicksPerDay;
     t %= kTicksPerDay;
-    const int64_t fraction = t % kTicksPerSecond;
+    const uint64_t fraction = t % kTicksPerSecond;
     t /= kTicksPerSecond;
     char buf[64];
     if (days) out += std::to_string(days) + '.';
@@ -142,7 +141,7 @@ std::optional<TimeSpan> ParseTimeSpan(std::string_view text) {
         if (text[pos] == '.') {
             days = first;
             auto [q, ec2] = std::from_chars(text.data() + pos + 1, text.data() + text.size(), h);
-            if (ec2 != std::errc{}) return std::nullopt;
+            if (ec2 != std::errc{} || h < 0) return std::nullopt;
             pos = static_cast<size_t>(q - text.data());
         } else {
             h = first;
@@ -157,9 +156,14 @@ std::optional<TimeSpan> ParseTimeSpan(std::string_view text) {
         }
         if (pos != text.size() || h > 23 || mi > 59 || s > 59) return std::nullopt;
     }
-    if (days > 10'675'199) return std::nullopt;  // beyond what 64-bit ticks hold
-    const int64_t ticks = days * kTicksPerDay + ((h * 60 + mi) * 60 + s) * kTicksPerSecond + fraction;
-    return TimeSpan{negative ? -ticks : ticks};
+    // The magnitude must fit 64-bit ticks: up to 2^63 - 1, or 2^63 for a negative span.
+    const uint64_t limit = uint64_t(std::numeric_limits<int64_t>::max()) + (negative ? 1 : 0);
+    if (uint64_t(days) > limit / kTicksPerDay) return std::nullopt;
+    const uint64_t dayTicks = uint64_t(days) * kTicksPerDay;
+    const uint64_t rest = uint64_t(((h * 60 + mi) * 60 + s) * kTicksPerSecond + fraction);
+    if (rest > limit - dayTicks) return std::nullopt;
+    const uint64_t magnitude = dayTicks + rest;
+    return TimeSpan{negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude)};
 }
 
 // ---- entries --------------------------------------------------------------------------------

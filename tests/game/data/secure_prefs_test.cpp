@@ -344,6 +344,7 @@ TEST_F(SecurePrefs, DatesKeepTheirKindAndSpansTheirSign) {
         {minutes(15), "00:15:00"},
         {hours(26) + minutes(3) + seconds(4) + milliseconds(500), "1.02:03:04.5000000"},
         {-(minutes(90) + TimeSpan{1}), "-01:30:00.0000001"},
+        {TimeSpan::max(), "10675199.02:48:05.4775807"},
     };
     for (const auto& [span, text] : spans) {
         SCOPED_TRACE(text);
@@ -355,6 +356,14 @@ TEST_F(SecurePrefs, DatesKeepTheirKindAndSpansTheirSign) {
     EXPECT_EQ(Morvo::Common::Data::ParseTimeSpan("00:15"), minutes(15));
     EXPECT_EQ(Morvo::Common::Data::ParseTimeSpan("25:00:00"), std::nullopt);
     EXPECT_EQ(Morvo::Common::Data::ParseTimeSpan("1:2"), std::nullopt);
+    EXPECT_EQ(Morvo::Common::Data::ParseTimeSpan("1.-5:00"), std::nullopt);
+    SecurePlayerPrefs::SetTimeSpan("span", TimeSpan::min());
+    EXPECT_EQ(SecurePlayerPrefs::GetString("span"), "-10675199.02:48:05.4775808");
+    EXPECT_EQ(SecurePlayerPrefs::GetTimeSpan("span", hours(1)), TimeSpan::min());
+    // One tick past either end does not fit.
+    EXPECT_EQ(Morvo::Common::Data::ParseTimeSpan("10675199.02:48:05.4775808"), std::nullopt);
+    EXPECT_EQ(Morvo::Common::Data::ParseTimeSpan("-10675199.02:48:05.4775809"), std::nullopt);
+    EXPECT_EQ(Morvo::Common::Data::ParseTimeSpan("99999999999999999999"), std::nullopt);
     EXPECT_EQ(SecurePlayerPrefs::GetTimeSpan("never", seconds(9)), seconds(9));
 }
 
