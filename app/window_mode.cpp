@@ -31,6 +31,7 @@ int RunWindow(const AppContext& app, const WindowRun& run) {
 
     engine::RuntimeOptions options;
     options.assetsRoot = app.assetsDir;
+    options.appId = app.appId;
     // Progress is kept in memory when the data folder cannot be made, rather than not playing.
     if (app.EnsureDataDir()) options.dataDir = app.dataDir;
     options.seed = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
