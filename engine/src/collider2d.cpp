@@ -109,7 +109,7 @@ Rect Collider2D::Bounds() const {
         Vec3 p = GetTransform().Position();
         return {p.x, p.y, 0, 0};
     }
-    b2AABB box;
+    b2AABB box{};
     bool first = true;
     for (b2Fixture* f : state->fixtures)
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
