@@ -192,7 +192,10 @@ std::vector<RaycastHit2D> World::ShapeCast(const b2Shape& shape, Vec2 origin, fl
             if (b2ShapeCast(&out, &in)) {
                 float along = out.lambda * distance;
                 float cosv = -b2Dot(out.normal, dir);
-                if (cosv > 0.05f) along += (sigma - rA - rB) / cosv;
+                // Where it stopped, the shapes are sigma apart, or as far as they began when it
+                // could not advance at all.
+                float gap = out.lambda > 0 ? sigma - rA - rB : dout.distance;
+                if (cosv > 0.05f) along += gap / cosv;
                 if (along > distance + 1e-5f) continue;
                 along = std::clamp(along, 0.0f, distance);
                 Vec2 point = FromB2(out.point - (ra - rA) * out.normal);

@@ -235,6 +235,13 @@ void World::RefreshBody(Rigidbody2D& rb) {
     if (body->GetType() != ToB2(rb.bodyType)) {
         body->SetType(ToB2(rb.bodyType));
         if (rb.bodyType != RigidbodyType2D::Static) body->SetAwake(true);
+        // SetType drops the body's contacts and Box2D would find them again only a step later,
+        // leaving the body unsupported for a step (and an exit and enter for nothing). New
+        // fixtures are paired at the start of the next step, within the same batch.
+        for (ColliderState* cs : b->colliders) {
+            DestroyFixtures(*cs);
+            BuildFixtures(*cs);
+        }
     }
     body->SetGravityScale(rb.gravityScale);
     body->SetLinearDamping(rb.drag);
@@ -321,7 +328,7 @@ BodyState* World::Resolve(ColliderState& cs) {
     for (GameObject* o = &cs.collider->GetGameObject(); o; o = o->Parent()) {
         if (auto it = liveBodies.find(o); it != liveBodies.end()) return it->second;
         // A body enabled in this same activation whose OnEnable has not come yet.
-        if (auto* rb = o->GetComponent<Rigidbody2D>(); rb && !rb->state && rb->IsActiveAndEnabled()) {
+        if (auto* rb = o->GetComponent<Rigidbody2D>(); rb && !rb->state && !rb->leaving && rb->IsActiveAndEnabled()) {
             AddBody(*rb);
             if (rb->state) return rb->state;
         }
@@ -484,12 +491,17 @@ void World::BuildFixtures(ColliderState& cs) {
                     def.shape = &edge;
                     cs.fixtures.push_back(body->CreateFixture(&def));
                 } else if (pts.size() > 2) {
-                    b2ChainShape chain;
-                    b2Vec2 prev = pts[0] + (pts[0] - pts[1]);
-                    b2Vec2 next = pts.back() + (pts.back() - pts[pts.size() - 2]);
-                    chain.CreateChain(pts.data(), static_cast<int32>(pts.size()), prev, next);
-                    def.shape = &chain;
-                    cs.fixtures.push_back(body->CreateFixture(&def));
+                    // Box2D's chains are one-sided; an edge collider is solid from both sides. Two
+                    // chains facing away from each other keep the smooth joints of a chain.
+                    for (int pass = 0; pass < 2; ++pass) {
+                        b2ChainShape chain;
+                        b2Vec2 prev = pts[0] + (pts[0] - pts[1]);
+                        b2Vec2 next = pts.back() + (pts.back() - pts[pts.size() - 2]);
+                        chain.CreateChain(pts.data(), static_cast<int32>(pts.size()), prev, next);
+                        def.shape = &chain;
+                        cs.fixtures.push_back(body->CreateFixture(&def));
+                        std::reverse(pts.begin(), pts.end());
+                    }
                 }
                 break;
             }

@@ -36,7 +36,9 @@ void Rigidbody2D::OnEnable() {
 }
 
 void Rigidbody2D::OnDisable() {
+    leaving = true;
     if (auto* w = WorldOf(*this)) w->RemoveBody(*this);
+    leaving = false;
 }
 
 void Rigidbody2D::Refresh() {

@@ -132,6 +132,7 @@ private:
     int constraints = RigidbodyConstraints2D::None;
     RigidbodySleepMode2D sleepMode = RigidbodySleepMode2D::StartAwake;
     MaterialSlot material;
+    bool leaving = false;  // inside OnDisable: colliders must not take this body again
     // Motion kept while there is no body (and carried over when it is remade).
     Vec2 velocity;
     float angularVelocity = 0;  // degrees per second
