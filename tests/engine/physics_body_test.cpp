@@ -430,7 +430,7 @@ TEST(PhysicsEdges, AnEdgeChainIsGroundThatBallsRollDownAndRestOn) {
     EXPECT_NEAR(Where(*ball).y, 0.25f, 0.02f);
     EXPECT_LT(std::fabs(Where(*ball).x), 2.0f);
     // Solid from both sides, for rays too.
-    EXPECT_NEAR(run->Physics()->Raycast({3, -2}, {0, 1}, 10, LayerMask{}).distance, 2, 1e-3f);
+    EXPECT_NEAR(run->Physics()->Raycast({3, -2}, {0, 1}, 10, LayerMask{}).distance, 3, 1e-3f);
     EXPECT_NEAR(run->Physics()->Raycast({3, 5}, {0, -1}, 10, LayerMask{}).distance, 4, 1e-3f);
 }
 
