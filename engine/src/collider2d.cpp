@@ -109,17 +109,14 @@ Rect Collider2D::Bounds() const {
         Vec3 p = GetTransform().Position();
         return {p.x, p.y, 0, 0};
     }
-    b2AABB box{};
-    bool first = true;
+    b2AABB box;
+    box.lowerBound.Set(b2_maxFloat, b2_maxFloat);
+    box.upperBound.Set(-b2_maxFloat, -b2_maxFloat);
     for (b2Fixture* f : state->fixtures)
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
             b2AABB part;
             f->GetShape()->ComputeAABB(&part, f->GetBody()->GetTransform(), i);
-            if (first)
-                box = part;
-            else
-                box.Combine(part);
-            first = false;
+            box.Combine(part);
         }
     // Box2D pads polygons with a thin skin; the bounds are the shape as drawn.
     float skin = 0;
