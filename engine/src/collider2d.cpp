@@ -100,9 +100,13 @@ float Collider2D::Bounciness() const {
     return m ? m->bounciness : PhysicsMaterial2D{}.bounciness;
 }
 
-Rigidbody2D* Collider2D::AttachedRigidbody() const { return state && state->body ? state->body->rigidbody : nullptr; }
+Rigidbody2D* Collider2D::AttachedRigidbody() const {
+    return state && state->body ? state->body->rigidbody : nullptr;
+}
 
-bool Collider2D::InWorld() const { return state && !state->fixtures.empty(); }
+bool Collider2D::InWorld() const {
+    return state && !state->fixtures.empty();
+}
 
 Rect Collider2D::Bounds() const {
     if (!InWorld()) {
@@ -151,13 +155,15 @@ bool Collider2D::IsTouchingLayers(LayerMask mask) const {
 // ---- the kinds ------------------------------------------------------------------------------
 
 namespace {
-Vec2 Scaled(Vec2 v, Vec2 s) { return {v.x * s.x, v.y * s.y}; }
+Vec2 Scaled(Vec2 v, Vec2 s) {
+    return {v.x * s.x, v.y * s.y};
+}
 
 void AddBox(Vec2 center, Vec2 half, std::vector<ShapePart>& out) {
     ShapePart p;
     p.kind = ShapePart::Kind::Polygon;
-    p.points = {center + Vec2{-half.x, -half.y}, center + Vec2{half.x, -half.y}, center + Vec2{half.x, half.y},
-                center + Vec2{-half.x, half.y}};
+    p.points = {center + Vec2{-half.x, -half.y}, center + Vec2{half.x, -half.y},
+                center + Vec2{half.x, half.y}, center + Vec2{-half.x, half.y}};
     out.push_back(std::move(p));
 }
 
