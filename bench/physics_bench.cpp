@@ -30,7 +30,9 @@ struct Block {
 };
 
 // Floor, two walls, and pins that slant alternately from each side.
-std::vector<Block> Walls() { return {{0, -0.5f, 14, 1, 0}, {-6.5f, 15, 1, 30, 0}, {6.5f, 15, 1, 30, 0}}; }
+std::vector<Block> Walls() {
+    return {{0, -0.5f, 14, 1, 0}, {-6.5f, 15, 1, 30, 0}, {6.5f, 15, 1, 30, 0}};
+}
 std::vector<Block> Pins() {
     std::vector<Block> pins;
     for (int i = 0; i < kPins; ++i) {
@@ -70,7 +72,8 @@ struct LayerScene {
             g->GetTransform().SetEulerAngles({0, 0, angle});
             return g;
         };
-        for (const Block& b : Walls()) place("Wall", b.x, b.y, b.angle)->AddComponent<engine::BoxCollider2D>()->SetSize({b.w, b.h});
+        for (const Block& b : Walls())
+            place("Wall", b.x, b.y, b.angle)->AddComponent<engine::BoxCollider2D>()->SetSize({b.w, b.h});
         for (const Block& b : Pins()) {
             engine::GameObject* g = place("Pin", b.x, b.y, b.angle);
             g->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);

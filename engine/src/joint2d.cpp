@@ -79,9 +79,13 @@ void DistanceJoint2D::SetEnableCollision(bool value) {
     Changed();
 }
 
-Rigidbody2D* DistanceJoint2D::AttachedRigidbody() const { return GetComponent<Rigidbody2D>(); }
+Rigidbody2D* DistanceJoint2D::AttachedRigidbody() const {
+    return GetComponent<Rigidbody2D>();
+}
 
-bool DistanceJoint2D::Connected() const { return state && state->b2joint; }
+bool DistanceJoint2D::Connected() const {
+    return state && state->b2joint;
+}
 
 float DistanceJoint2D::CurrentLength() const {
     if (Connected()) return state->b2joint->GetCurrentLength();
@@ -95,7 +99,8 @@ Vec2 DistanceJoint2D::WorldAnchor() const {
 
 Vec2 DistanceJoint2D::WorldConnectedAnchor() const {
     if (Connected()) return FromB2(state->b2joint->GetAnchorB());
-    if (Rigidbody2D* other = connectedBody.Get()) return other->GetTransform().TransformPoint(connectedAnchor).XY();
+    if (Rigidbody2D* other = connectedBody.Get())
+        return other->GetTransform().TransformPoint(connectedAnchor).XY();
     return connectedAnchor;
 }
 

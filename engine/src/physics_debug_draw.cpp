@@ -1,11 +1,11 @@
 // The collider outlines drawn over the scene, for finding out why something falls through.
 #include "engine/camera.h"
-#include "engine/physics.h"
-#include "engine/registry.h"
-#include "engine/runtime.h"
 #include "engine/collider2d.h"
 #include "engine/joint2d.h"
+#include "engine/physics.h"
+#include "engine/registry.h"
 #include "engine/rigidbody2d.h"
+#include "engine/runtime.h"
 
 namespace engine {
 
@@ -36,7 +36,9 @@ void PhysicsWorld::SetDebugDraw(bool on) {
     }
 }
 
-bool PhysicsWorld::DebugDraw() const { return debugView.Alive() && !debugView->Destroyed(); }
+bool PhysicsWorld::DebugDraw() const {
+    return debugView.Alive() && !debugView->Destroyed();
+}
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Register<Rigidbody2D>();

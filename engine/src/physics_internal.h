@@ -26,7 +26,7 @@ struct BodyState {
     b2Body* body = nullptr;
     Rigidbody2D* rigidbody = nullptr;  // null: the static body a collider made for itself
     Collider2D* soleCollider = nullptr;
-    GameObject* object = nullptr;      // whose transform the body follows
+    GameObject* object = nullptr;  // whose transform the body follows
     size_t index = 0;
     std::vector<ColliderState*> colliders;
     // The transform exactly as read after the last sync; anything else means code moved it.
@@ -114,8 +114,12 @@ struct QueryFilter {
     bool triggers = false;
 };
 
-inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
-inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+inline b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 FromB2(b2Vec2 v) {
+    return {v.x, v.y};
+}
 // The 2D angle of a rotation: where it turns the x axis, seen along the view axis.
 float AngleOf(const Quat& q);
 
@@ -154,13 +158,15 @@ public:
 
     // ---- queries (physics_queries.cpp) --------------------------------------------------
     QueryFilter Filter(LayerMask mask, QueryTriggers t) const {
-        return {mask.value, t == QueryTriggers::Collide || (t == QueryTriggers::UseGlobal && settings.queriesHitTriggers)};
+        return {mask.value, t == QueryTriggers::Collide ||
+                                (t == QueryTriggers::UseGlobal && settings.queriesHitTriggers)};
     }
     bool Accepts(const b2Fixture* f, const QueryFilter& q) const;
     std::vector<RaycastHit2D> Ray(Vec2 origin, Vec2 direction, float distance, const QueryFilter& q);
     std::vector<RaycastHit2D> ShapeCast(const b2Shape& shape, Vec2 origin, float angle, Vec2 direction,
                                         float distance, const QueryFilter& q);
-    std::vector<Collider2D*> OverlapShape(const b2Shape& shape, Vec2 center, float angle, const QueryFilter& q);
+    std::vector<Collider2D*> OverlapShape(const b2Shape& shape, Vec2 center, float angle,
+                                          const QueryFilter& q);
     std::vector<Collider2D*> OverlapPoint(Vec2 p, const QueryFilter& q);
     GameObject* Pick(Vec2 p);
     void Draw(Renderer& r);
@@ -213,8 +219,8 @@ public:
     void DropPairs(ColliderState& cs, std::vector<Exit>& exits);
     void ErasePair(PairEntry* e);
     void SendExits(const std::vector<Exit>& exits);
-    void Send(Collider2D* receiver, ObjectId receiverId, Collider2D* other, Rigidbody2D* otherBody, bool trigger,
-              bool enter, const PairEntry* data, bool receiverIsA);
+    void Send(Collider2D* receiver, ObjectId receiverId, Collider2D* other, Rigidbody2D* otherBody,
+              bool trigger, bool enter, const PairEntry* data, bool receiverIsA);
 
     std::vector<BodyState*> bodies;
     std::vector<ColliderState*> colliders;

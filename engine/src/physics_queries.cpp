@@ -22,7 +22,9 @@ ColliderState* StateOf(const b2Fixture* f) {
 }
 
 // Polygons carry a thin skin for the solver; queries see the shapes as the level drew them.
-float TrueRadius(const b2Shape* s) { return s->GetType() == b2Shape::e_circle ? s->m_radius : 0.0f; }
+float TrueRadius(const b2Shape* s) {
+    return s->GetType() == b2Shape::e_circle ? s->m_radius : 0.0f;
+}
 
 RaycastHit2D MakeHit(Collider2D* c, Vec2 point, Vec2 normal, Vec2 centroid, float distance, float length) {
     RaycastHit2D h;
@@ -102,7 +104,8 @@ std::vector<RaycastHit2D> World::Ray(Vec2 origin, Vec2 direction, float distance
     at.lowerBound = p1 - b2Vec2(1e-4f, 1e-4f);
     at.upperBound = p1 + b2Vec2(1e-4f, 1e-4f);
     QueryBox(b2w, at, [&](b2Fixture* f) {
-        if (Accepts(f, q) && f->TestPoint(p1)) hits.push_back(MakeHit(StateOf(f)->collider, origin, -d, origin, 0, distance));
+        if (Accepts(f, q) && f->TestPoint(p1))
+            hits.push_back(MakeHit(StateOf(f)->collider, origin, -d, origin, 0, distance));
     });
 
     struct Cast final : b2RayCastCallback {
@@ -111,9 +114,11 @@ std::vector<RaycastHit2D> World::Ray(Vec2 origin, Vec2 direction, float distance
         std::vector<RaycastHit2D>* hits;
         Vec2 origin;
         float length;
-        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                            float fraction) override {
             if (!w->Accepts(f, *q)) return -1;
-            hits->push_back(MakeHit(StateOf(f)->collider, FromB2(point), FromB2(normal), FromB2(point), fraction * length, length));
+            hits->push_back(MakeHit(StateOf(f)->collider, FromB2(point), FromB2(normal), FromB2(point),
+                                    fraction * length, length));
             return 1;  // keep going: every hit is wanted
         }
     } cast;
@@ -208,7 +213,8 @@ std::vector<RaycastHit2D> World::ShapeCast(const b2Shape& shape, Vec2 origin, fl
                 if (cosv <= 0.05f) continue;
                 float along = dout.distance / cosv;
                 if (along > distance) continue;
-                hits.push_back(MakeHit(c, FromB2(dout.pointA), FromB2(sep), origin + d * along, along, distance));
+                hits.push_back(
+                    MakeHit(c, FromB2(dout.pointA), FromB2(sep), origin + d * along, along, distance));
             }
         }
     }
@@ -216,7 +222,8 @@ std::vector<RaycastHit2D> World::ShapeCast(const b2Shape& shape, Vec2 origin, fl
     return hits;
 }
 
-std::vector<Collider2D*> World::OverlapShape(const b2Shape& shape, Vec2 center, float angle, const QueryFilter& q) {
+std::vector<Collider2D*> World::OverlapShape(const b2Shape& shape, Vec2 center, float angle,
+                                             const QueryFilter& q) {
     AutoSync();
     std::vector<Collider2D*> out;
     const b2Transform xfB(ToB2(center), b2Rot(angle * kDeg2Rad));
@@ -284,7 +291,8 @@ void World::Draw(Renderer& r) {
         const b2Body* body = b->body;
         Color solid = Color::Rgb(80, 220, 100);
         if (body->GetType() == b2_kinematicBody) solid = Color::Rgb(90, 160, 255);
-        if (body->GetType() == b2_dynamicBody) solid = body->IsAwake() ? Color::Rgb(255, 160, 60) : Color::Rgb(150, 150, 150);
+        if (body->GetType() == b2_dynamicBody)
+            solid = body->IsAwake() ? Color::Rgb(255, 160, 60) : Color::Rgb(150, 150, 150);
         const b2Transform& xf = body->GetTransform();
         for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
             Color col = f->IsSensor() ? Color::Rgb(250, 230, 70) : solid;
@@ -306,7 +314,8 @@ void World::Draw(Renderer& r) {
                 case b2Shape::e_polygon: {
                     auto* p = static_cast<const b2PolygonShape*>(s);
                     for (int i = 0; i < p->m_count; ++i)
-                        r.Line(FromB2(b2Mul(xf, p->m_vertices[i])), FromB2(b2Mul(xf, p->m_vertices[(i + 1) % p->m_count])), width, col);
+                        r.Line(FromB2(b2Mul(xf, p->m_vertices[i])),
+                               FromB2(b2Mul(xf, p->m_vertices[(i + 1) % p->m_count])), width, col);
                     break;
                 }
                 case b2Shape::e_edge: {
@@ -317,15 +326,18 @@ void World::Draw(Renderer& r) {
                 case b2Shape::e_chain: {
                     auto* c = static_cast<const b2ChainShape*>(s);
                     for (int i = 0; i + 1 < c->m_count; ++i)
-                        r.Line(FromB2(b2Mul(xf, c->m_vertices[i])), FromB2(b2Mul(xf, c->m_vertices[i + 1])), width, col);
+                        r.Line(FromB2(b2Mul(xf, c->m_vertices[i])), FromB2(b2Mul(xf, c->m_vertices[i + 1])),
+                               width, col);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
     }
     for (const JointState* j : joints)
-        if (j->b2joint) r.Line(FromB2(j->b2joint->GetAnchorA()), FromB2(j->b2joint->GetAnchorB()), width, Color::White());
+        if (j->b2joint)
+            r.Line(FromB2(j->b2joint->GetAnchorA()), FromB2(j->b2joint->GetAnchorB()), width, Color::White());
 }
 
 }  // namespace physics_detail
@@ -333,8 +345,12 @@ void World::Draw(Renderer& r) {
 // ---- the public queries ---------------------------------------------------------------------
 
 namespace {
-RaycastHit2D First(std::vector<RaycastHit2D> hits) { return hits.empty() ? RaycastHit2D{} : hits.front(); }
-Collider2D* First(const std::vector<Collider2D*>& list) { return list.empty() ? nullptr : list.front(); }
+RaycastHit2D First(std::vector<RaycastHit2D> hits) {
+    return hits.empty() ? RaycastHit2D{} : hits.front();
+}
+Collider2D* First(const std::vector<Collider2D*>& list) {
+    return list.empty() ? nullptr : list.front();
+}
 b2PolygonShape Box(Vec2 size) {
     b2PolygonShape box;
     box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, 1e-4f), std::max(std::fabs(size.y) * 0.5f, 1e-4f));
@@ -350,7 +366,8 @@ b2CircleShape Circle(float radius) {
 RaycastHit2D PhysicsWorld::Raycast(Vec2 o, Vec2 dir, float dist, LayerMask mask, QueryTriggers t) {
     return First(RaycastAll(o, dir, dist, mask, t));
 }
-std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 o, Vec2 dir, float dist, LayerMask mask, QueryTriggers t) {
+std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 o, Vec2 dir, float dist, LayerMask mask,
+                                                   QueryTriggers t) {
     return world->Ray(o, dir, dist, world->Filter(mask, t));
 }
 RaycastHit2D PhysicsWorld::Linecast(Vec2 a, Vec2 b, LayerMask mask, QueryTriggers t) {
@@ -359,41 +376,51 @@ RaycastHit2D PhysicsWorld::Linecast(Vec2 a, Vec2 b, LayerMask mask, QueryTrigger
 std::vector<RaycastHit2D> PhysicsWorld::LinecastAll(Vec2 a, Vec2 b, LayerMask mask, QueryTriggers t) {
     return world->Ray(a, b - a, (b - a).Magnitude(), world->Filter(mask, t));
 }
-RaycastHit2D PhysicsWorld::BoxCast(Vec2 o, Vec2 size, float angle, Vec2 dir, float dist, LayerMask mask, QueryTriggers t) {
+RaycastHit2D PhysicsWorld::BoxCast(Vec2 o, Vec2 size, float angle, Vec2 dir, float dist, LayerMask mask,
+                                   QueryTriggers t) {
     return First(BoxCastAll(o, size, angle, dir, dist, mask, t));
 }
-std::vector<RaycastHit2D> PhysicsWorld::BoxCastAll(Vec2 o, Vec2 size, float angle, Vec2 dir, float dist, LayerMask mask,
-                                                   QueryTriggers t) {
+std::vector<RaycastHit2D> PhysicsWorld::BoxCastAll(Vec2 o, Vec2 size, float angle, Vec2 dir, float dist,
+                                                   LayerMask mask, QueryTriggers t) {
     b2PolygonShape box = Box(size);
     return world->ShapeCast(box, o, angle, dir, dist, world->Filter(mask, t));
 }
-RaycastHit2D PhysicsWorld::CircleCast(Vec2 o, float radius, Vec2 dir, float dist, LayerMask mask, QueryTriggers t) {
+RaycastHit2D PhysicsWorld::CircleCast(Vec2 o, float radius, Vec2 dir, float dist, LayerMask mask,
+                                      QueryTriggers t) {
     return First(CircleCastAll(o, radius, dir, dist, mask, t));
 }
-std::vector<RaycastHit2D> PhysicsWorld::CircleCastAll(Vec2 o, float radius, Vec2 dir, float dist, LayerMask mask,
-                                                      QueryTriggers t) {
+std::vector<RaycastHit2D> PhysicsWorld::CircleCastAll(Vec2 o, float radius, Vec2 dir, float dist,
+                                                      LayerMask mask, QueryTriggers t) {
     b2CircleShape c = Circle(radius);
     return world->ShapeCast(c, o, 0, dir, dist, world->Filter(mask, t));
 }
-Collider2D* PhysicsWorld::OverlapPoint(Vec2 p, LayerMask mask, QueryTriggers t) { return First(OverlapPointAll(p, mask, t)); }
+Collider2D* PhysicsWorld::OverlapPoint(Vec2 p, LayerMask mask, QueryTriggers t) {
+    return First(OverlapPointAll(p, mask, t));
+}
 std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vec2 p, LayerMask mask, QueryTriggers t) {
     return world->OverlapPoint(p, world->Filter(mask, t));
 }
 Collider2D* PhysicsWorld::OverlapCircle(Vec2 c, float radius, LayerMask mask, QueryTriggers t) {
     return First(OverlapCircleAll(c, radius, mask, t));
 }
-std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 c, float radius, LayerMask mask, QueryTriggers t) {
+std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 c, float radius, LayerMask mask,
+                                                        QueryTriggers t) {
     b2CircleShape s = Circle(radius);
     return world->OverlapShape(s, c, 0, world->Filter(mask, t));
 }
 Collider2D* PhysicsWorld::OverlapBox(Vec2 c, Vec2 size, float angle, LayerMask mask, QueryTriggers t) {
     return First(OverlapBoxAll(c, size, angle, mask, t));
 }
-std::vector<Collider2D*> PhysicsWorld::OverlapBoxAll(Vec2 c, Vec2 size, float angle, LayerMask mask, QueryTriggers t) {
+std::vector<Collider2D*> PhysicsWorld::OverlapBoxAll(Vec2 c, Vec2 size, float angle, LayerMask mask,
+                                                     QueryTriggers t) {
     b2PolygonShape s = Box(size);
     return world->OverlapShape(s, c, angle, world->Filter(mask, t));
 }
-GameObject* PhysicsWorld::Pick(Vec2 p) { return world->Pick(p); }
-void PhysicsWorld::DrawColliders(Renderer& r) { world->Draw(r); }
+GameObject* PhysicsWorld::Pick(Vec2 p) {
+    return world->Pick(p);
+}
+void PhysicsWorld::DrawColliders(Renderer& r) {
+    world->Draw(r);
+}
 
 }  // namespace engine

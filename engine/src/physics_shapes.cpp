@@ -114,7 +114,8 @@ std::vector<std::vector<Vec2>> ConvexPieces(const std::vector<Vec2>& polygon) {
         } else {
             for (size_t start = 1; start + 1 < pts.size(); start += 6) {
                 Poly p{0};
-                for (size_t k = start; k < std::min(start + 7, pts.size()); ++k) p.push_back(static_cast<int>(k));
+                for (size_t k = start; k < std::min(start + 7, pts.size()); ++k)
+                    p.push_back(static_cast<int>(k));
                 if (p.size() >= 3) pieces.push_back(p);
             }
         }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/input.h"
@@ -54,13 +53,18 @@ bool MapDiffers(const float a[6], const float b[6]) {
 
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
-Vec2 Velocity(const Rigidbody2D* rb) { return rb ? rb->Velocity() : Vec2{}; }
+Vec2 Velocity(const Rigidbody2D* rb) {
+    return rb ? rb->Velocity() : Vec2{};
+}
 
 // Box2D wants real geometry: corners apart, some area, at most 8 corners. Returns the convex hull
 // (counter-clockwise) or nothing when the piece is too thin to be a shape.
@@ -74,7 +78,8 @@ std::vector<b2Vec2> SafeHull(const std::vector<b2Vec2>& in) {
         if (!dup && std::isfinite(p.x) && std::isfinite(p.y)) pts.push_back(p);
     }
     if (pts.size() < 3) return {};
-    std::sort(pts.begin(), pts.end(), [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(pts.begin(), pts.end(),
+              [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     auto cross = [](const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) { return b2Cross(a - o, b - o); };
     std::vector<b2Vec2> hull(pts.size() * 2);
     size_t k = 0;
@@ -107,8 +112,7 @@ World* WorldOf(const Component& c) {
     return w ? &w->Internal() : nullptr;
 }
 
-World::World(PhysicsWorld& owner, Runtime& runtime)
-    : b2w(b2Vec2(0, -9.81f)), owner(owner), runtime(runtime) {
+World::World(PhysicsWorld& owner, Runtime& runtime) : b2w(b2Vec2(0, -9.81f)), owner(owner), runtime(runtime) {
     b2w.SetContactListener(this);
     b2w.SetContactFilter(this);
     b2w.SetDestructionListener(this);
@@ -224,7 +228,8 @@ void World::RemoveBody(Rigidbody2D& rb) {
     DestroyBody(b);
     if (!going)
         for (ColliderState* cs : riders)
-            if (!cs->body && cs->collider->state == cs && cs->collider->IsActiveAndEnabled()) Attach(*cs, Resolve(*cs));
+            if (!cs->body && cs->collider->state == cs && cs->collider->IsActiveAndEnabled())
+                Attach(*cs, Resolve(*cs));
     SendExits(exits);
 }
 
@@ -328,7 +333,8 @@ BodyState* World::Resolve(ColliderState& cs) {
     for (GameObject* o = &cs.collider->GetGameObject(); o; o = o->Parent()) {
         if (auto it = liveBodies.find(o); it != liveBodies.end()) return it->second;
         // A body enabled in this same activation whose OnEnable has not come yet.
-        if (auto* rb = o->GetComponent<Rigidbody2D>(); rb && !rb->state && !rb->leaving && rb->IsActiveAndEnabled()) {
+        if (auto* rb = o->GetComponent<Rigidbody2D>();
+            rb && !rb->state && !rb->leaving && rb->IsActiveAndEnabled()) {
             AddBody(*rb);
             if (rb->state) return rb->state;
         }
@@ -576,7 +582,8 @@ void World::MakeJoint(JointState& js) {
     DistanceJoint2D& j = *js.joint;
     Rigidbody2D* own = j.GetComponent<Rigidbody2D>();
     if (!own) {
-        if (!js.warned) Log::Warning("[Physics] DistanceJoint2D on " + j.Name() + " needs a Rigidbody2D on its object");
+        if (!js.warned)
+            Log::Warning("[Physics] DistanceJoint2D on " + j.Name() + " needs a Rigidbody2D on its object");
         js.warned = true;
         return;
     }
@@ -736,7 +743,8 @@ void World::PostStep() {
         if (p.x == b->bodyPosition.x && p.y == b->bodyPosition.y && a == b->bodyAngle) continue;
         Transform& t = b->object->GetTransform();
         t.SetPosition({p.x, p.y, b->syncedPosition.z});
-        if (a != b->bodyAngle) t.SetRotation(Quat::AngleAxis((a - b->baseAngle) * kRad2Deg, {0, 0, 1}) * b->baseRotation);
+        if (a != b->bodyAngle)
+            t.SetRotation(Quat::AngleAxis((a - b->baseAngle) * kRad2Deg, {0, 0, 1}) * b->baseRotation);
         b->syncedPosition = t.Position();
         b->syncedRotation = t.Rotation();
         b->bodyPosition = p;
@@ -820,7 +828,8 @@ void World::DropPairs(ColliderState& cs, std::vector<Exit>& exits) {
 }
 
 void World::SendExits(const std::vector<Exit>& exits) {
-    for (const Exit& x : exits) Send(x.receiver, x.receiverId, x.other, x.otherBody, x.trigger, false, nullptr, true);
+    for (const Exit& x : exits)
+        Send(x.receiver, x.receiverId, x.other, x.otherBody, x.trigger, false, nullptr, true);
 }
 
 bool World::IsTouching(const ColliderState& a, ObjectId other) const {
@@ -901,8 +910,8 @@ void World::ProcessContacts() {
     }
 }
 
-void World::Send(Collider2D* receiver, ObjectId receiverId, Collider2D* other, Rigidbody2D* otherBody, bool trigger,
-                 bool enter, const PairEntry* data, bool receiverIsA) {
+void World::Send(Collider2D* receiver, ObjectId receiverId, Collider2D* other, Rigidbody2D* otherBody,
+                 bool trigger, bool enter, const PairEntry* data, bool receiverIsA) {
     if (Object::Find(receiverId) != receiver || !receiver->state) return;
     Rigidbody2D* ownBody = receiver->AttachedRigidbody();
     if (other->state) otherBody = other->AttachedRigidbody();
@@ -922,7 +931,8 @@ void World::Send(Collider2D* receiver, ObjectId receiverId, Collider2D* other, R
             col.relativeVelocity = FromB2(rel);
             // The manifold normal runs from a to b; each side sees it pointing at itself.
             Vec2 n = FromB2(receiverIsA ? -data->normal : data->normal);
-            for (int i = 0; i < data->pointCount; ++i) col.contacts.push_back({FromB2(data->points[i]), n, data->separations[i]});
+            for (int i = 0; i < data->pointCount; ++i)
+                col.contacts.push_back({FromB2(data->points[i]), n, data->separations[i]});
         } else {
             col.relativeVelocity = Velocity(otherBody) - Velocity(ownBody);
         }
@@ -975,7 +985,8 @@ int LayerByNameOrNumber(const nlohmann::json& v, std::string* error) {
 }
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Runtime& rt) : runtime(rt), world(std::make_unique<physics_detail::World>(*this, rt)) {
+PhysicsWorld::PhysicsWorld(Runtime& rt)
+    : runtime(rt), world(std::make_unique<physics_detail::World>(*this, rt)) {
     if (rt.Templates().Exists("Settings/Physics")) {
         if (auto text = rt.Templates().ReadText("Settings/Physics")) {
             std::string error;
@@ -987,7 +998,9 @@ PhysicsWorld::PhysicsWorld(Runtime& rt) : runtime(rt), world(std::make_unique<ph
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::Step(float dt) { world->Step(dt); }
+void PhysicsWorld::Step(float dt) {
+    world->Step(dt);
+}
 
 bool PhysicsWorld::LoadSettings(std::string_view text, std::string* error) {
     using Json = nlohmann::json;
@@ -1006,7 +1019,8 @@ bool PhysicsWorld::LoadSettings(std::string_view text, std::string* error) {
         }
         s.gravity = {(*g)[0].get<float>(), (*g)[1].get<float>()};
     }
-    for (auto [key, dst] : {std::pair{"velocityIterations", &s.velocityIterations}, {"positionIterations", &s.positionIterations}}) {
+    for (auto [key, dst] : {std::pair{"velocityIterations", &s.velocityIterations},
+                            {"positionIterations", &s.positionIterations}}) {
         if (auto it = j.find(key); it != j.end()) {
             if (!it->is_number_integer() || it->get<int>() < 1) {
                 *err = std::string(key) + ": expected a positive whole number";
@@ -1015,7 +1029,8 @@ bool PhysicsWorld::LoadSettings(std::string_view text, std::string* error) {
             *dst = it->get<int>();
         }
     }
-    for (auto [key, dst] : {std::pair{"queriesHitTriggers", &s.queriesHitTriggers}, {"autoSyncTransforms", &s.autoSyncTransforms}}) {
+    for (auto [key, dst] : {std::pair{"queriesHitTriggers", &s.queriesHitTriggers},
+                            {"autoSyncTransforms", &s.autoSyncTransforms}}) {
         if (auto it = j.find(key); it != j.end()) {
             if (!it->is_boolean()) {
                 *err = std::string(key) + ": expected true or false";
@@ -1090,8 +1105,12 @@ bool PhysicsWorld::LoadSettings(std::string_view text, std::string* error) {
     return true;
 }
 
-const PhysicsSettings& PhysicsWorld::Settings() const { return world->settings; }
-Vec2 PhysicsWorld::Gravity() const { return world->settings.gravity; }
+const PhysicsSettings& PhysicsWorld::Settings() const {
+    return world->settings;
+}
+Vec2 PhysicsWorld::Gravity() const {
+    return world->settings.gravity;
+}
 void PhysicsWorld::SetGravity(Vec2 g) {
     world->settings.gravity = g;
     world->b2w.SetGravity(physics_detail::ToB2(g));
@@ -1122,16 +1141,34 @@ LayerMask PhysicsWorld::GetLayerCollisionMask(int layer) const {
     return LayerMask{world->settings.collisionMask[layer]};
 }
 
-bool PhysicsWorld::QueriesHitTriggers() const { return world->settings.queriesHitTriggers; }
-void PhysicsWorld::SetQueriesHitTriggers(bool v) { world->settings.queriesHitTriggers = v; }
-void PhysicsWorld::SyncTransforms() { world->SyncTransforms(); }
-int PhysicsWorld::BodyCount() const { return world->Bodies(); }
-int PhysicsWorld::ContactCount() const { return world->ContactPairs(); }
+bool PhysicsWorld::QueriesHitTriggers() const {
+    return world->settings.queriesHitTriggers;
+}
+void PhysicsWorld::SetQueriesHitTriggers(bool v) {
+    world->settings.queriesHitTriggers = v;
+}
+void PhysicsWorld::SyncTransforms() {
+    world->SyncTransforms();
+}
+int PhysicsWorld::BodyCount() const {
+    return world->Bodies();
+}
+int PhysicsWorld::ContactCount() const {
+    return world->ContactPairs();
+}
 
-void PhysicsWorld::CallCollisionEnter(Component& c, const Collision2D& col) { c.OnCollisionEnter2D(col); }
-void PhysicsWorld::CallCollisionExit(Component& c, const Collision2D& col) { c.OnCollisionExit2D(col); }
-void PhysicsWorld::CallTriggerEnter(Component& c, Collider2D& other) { c.OnTriggerEnter2D(other); }
-void PhysicsWorld::CallTriggerExit(Component& c, Collider2D& other) { c.OnTriggerExit2D(other); }
+void PhysicsWorld::CallCollisionEnter(Component& c, const Collision2D& col) {
+    c.OnCollisionEnter2D(col);
+}
+void PhysicsWorld::CallCollisionExit(Component& c, const Collision2D& col) {
+    c.OnCollisionExit2D(col);
+}
+void PhysicsWorld::CallTriggerEnter(Component& c, Collider2D& other) {
+    c.OnTriggerEnter2D(other);
+}
+void PhysicsWorld::CallTriggerExit(Component& c, Collider2D& other) {
+    c.OnTriggerExit2D(other);
+}
 
 PhysicsWorld* Physics2D::World() {
     Runtime* rt = Runtime::Current();

@@ -78,13 +78,19 @@ void Rigidbody2D::SetUseAutoMass(bool value) {
     Refresh();
 }
 
-float Rigidbody2D::Inertia() const { return state ? state->body->GetInertia() - state->body->GetMass() * state->body->GetLocalCenter().LengthSquared() : 0.0f; }
+float Rigidbody2D::Inertia() const {
+    return state ? state->body->GetInertia() -
+                       state->body->GetMass() * state->body->GetLocalCenter().LengthSquared()
+                 : 0.0f;
+}
 
 Vec2 Rigidbody2D::WorldCenterOfMass() const {
     return state ? FromB2(state->body->GetWorldCenter()) : GetTransform().Position().XY();
 }
 
-Vec2 Rigidbody2D::Velocity() const { return state ? FromB2(state->body->GetLinearVelocity()) : velocity; }
+Vec2 Rigidbody2D::Velocity() const {
+    return state ? FromB2(state->body->GetLinearVelocity()) : velocity;
+}
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
     velocity = v;
@@ -138,7 +144,9 @@ void Rigidbody2D::SetSleepMode(RigidbodySleepMode2D mode) {
     if (state) state->body->SetSleepingAllowed(mode != RigidbodySleepMode2D::NeverSleep);
 }
 
-bool Rigidbody2D::IsAwake() const { return state && state->body->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+    return state && state->body->IsAwake();
+}
 
 void Rigidbody2D::Sleep() {
     if (state) state->body->SetAwake(false);
@@ -148,7 +156,9 @@ void Rigidbody2D::WakeUp() {
     if (state) state->body->SetAwake(true);
 }
 
-Vec2 Rigidbody2D::Position() const { return state ? FromB2(state->body->GetPosition()) : GetTransform().Position().XY(); }
+Vec2 Rigidbody2D::Position() const {
+    return state ? FromB2(state->body->GetPosition()) : GetTransform().Position().XY();
+}
 
 void Rigidbody2D::SetPosition(Vec2 p) {
     if (!state) {
@@ -160,7 +170,8 @@ void Rigidbody2D::SetPosition(Vec2 p) {
 }
 
 float Rigidbody2D::Rotation() const {
-    return state ? state->body->GetAngle() * kRad2Deg : physics_detail::AngleOf(GetTransform().Rotation()) * kRad2Deg;
+    return state ? state->body->GetAngle() * kRad2Deg
+                 : physics_detail::AngleOf(GetTransform().Rotation()) * kRad2Deg;
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
@@ -169,7 +180,8 @@ void Rigidbody2D::SetRotation(float degrees) {
         GetTransform().SetEulerAngles({e.x, e.y, degrees});
         return;
     }
-    if (auto* w = WorldOf(*this)) w->TeleportBody(*state, state->body->GetPosition(), degrees * kDeg2Rad, true);
+    if (auto* w = WorldOf(*this))
+        w->TeleportBody(*state, state->body->GetPosition(), degrees * kDeg2Rad, true);
 }
 
 void Rigidbody2D::MovePosition(Vec2 p) {

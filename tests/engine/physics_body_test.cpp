@@ -1,7 +1,6 @@
 // Bodies under the fixed step: settling, body types, transform sync both ways, mass, constraints,
 // activation and determinism.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstring>
@@ -9,7 +8,6 @@
 #include <fstream>
 
 #include "engine/log.h"
-
 #include "physics_helpers.h"
 
 using namespace physics_test;
@@ -37,8 +35,16 @@ struct Resting {
 
 TEST_F(Physics, EachColliderKindSettlesOnTheFloorAtItsOwnHeight) {
     const std::vector<Resting> cases = {
-        {"box", [](GameObject& g) { g.AddComponent<BoxCollider2D>()->SetSize({1, 1}); }, 0.5f},
-        {"wide box", [](GameObject& g) { g.AddComponent<BoxCollider2D>()->SetSize({3, 0.4f}); }, 0.2f},
+        {"box",
+         [](GameObject& g) {
+             g.AddComponent<BoxCollider2D>()->SetSize({1, 1});
+         },
+         0.5f},
+        {"wide box",
+         [](GameObject& g) {
+             g.AddComponent<BoxCollider2D>()->SetSize({3, 0.4f});
+         },
+         0.2f},
         {"offset box",
          [](GameObject& g) {
              auto* b = g.AddComponent<BoxCollider2D>();
@@ -47,7 +53,11 @@ TEST_F(Physics, EachColliderKindSettlesOnTheFloorAtItsOwnHeight) {
          },
          -0.5f},
         {"circle", [](GameObject& g) { g.AddComponent<CircleCollider2D>()->SetRadius(0.25f); }, 0.25f},
-        {"capsule", [](GameObject& g) { g.AddComponent<CapsuleCollider2D>()->SetSize({0.5f, 2}); }, 1.0f},
+        {"capsule",
+         [](GameObject& g) {
+             g.AddComponent<CapsuleCollider2D>()->SetSize({0.5f, 2});
+         },
+         1.0f},
         {"lying capsule",
          [](GameObject& g) {
              auto* c = g.AddComponent<CapsuleCollider2D>();
@@ -56,18 +66,23 @@ TEST_F(Physics, EachColliderKindSettlesOnTheFloorAtItsOwnHeight) {
          },
          0.25f},
         {"triangle",
-         [](GameObject& g) { g.AddComponent<PolygonCollider2D>()->SetPoints({{-1, -0.5f}, {1, -0.5f}, {0, 0.5f}}); }, 0.5f},
+         [](GameObject& g) {
+             g.AddComponent<PolygonCollider2D>()->SetPoints({{-1, -0.5f}, {1, -0.5f}, {0, 0.5f}});
+         },
+         0.5f},
         // An L: concave, so it is split into convex pieces; it rests on its long foot.
         {"concave L",
          [](GameObject& g) {
-             g.AddComponent<PolygonCollider2D>()->SetPoints({{-1, -1}, {1, -1}, {1, 0}, {0, 0}, {0, 1}, {-1, 1}});
+             g.AddComponent<PolygonCollider2D>()->SetPoints(
+                 {{-1, -1}, {1, -1}, {1, 0}, {0, 0}, {0, 1}, {-1, 1}});
          },
          1.0f},
         // Ten corners of a convex shape: more than one solver polygon holds.
         {"decagon",
          [](GameObject& g) {
              std::vector<Vec2> pts;
-             for (int i = 0; i < 10; ++i) pts.push_back({std::cos(i * 2 * kPi / 10), std::sin(i * 2 * kPi / 10)});
+             for (int i = 0; i < 10; ++i)
+                 pts.push_back({std::cos(i * 2 * kPi / 10), std::sin(i * 2 * kPi / 10)});
              g.AddComponent<PolygonCollider2D>()->SetPoints(pts);
          },
          0.951f},
@@ -366,7 +381,8 @@ namespace {
 
 // Materials by asset path, from a folder of its own.
 struct Materials : ::testing::Test {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / ("pinfall-materials-" + std::to_string(::getpid()));
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("pinfall-materials-" + std::to_string(::getpid()));
     void SetUp() override {
         std::filesystem::create_directories(root / "PhysicsMaterials");
         std::ofstream(root / "PhysicsMaterials" / "Ice.json") << R"({"friction": 0, "bounciness": 0})";
@@ -390,8 +406,8 @@ TEST_F(Materials, SharedMaterialsChangeSlidingAndBouncing) {
     plain->SetVelocity({3, 0});
     icy->SetVelocity({3, 0});
     run.Step(1);
-    EXPECT_LT(Where(*plain).x, 1.5f);         // friction 0.4 stops it within a metre or so
-    EXPECT_NEAR(Where(*icy).x, 3, 0.05f);     // ice against ice: it keeps its speed
+    EXPECT_LT(Where(*plain).x, 1.5f);      // friction 0.4 stops it within a metre or so
+    EXPECT_NEAR(Where(*icy).x, 3, 0.05f);  // ice against ice: it keeps its speed
     // A rubber ball dropped from 4.5 m comes back up most of the way at least once.
     float peak = 0;
     bool landed = false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "physics_helpers.h"
 
 using namespace physics_test;
@@ -14,7 +15,9 @@ struct Contacts : ::testing::Test {
     std::vector<std::string> lines;  // outlives the run: objects still hear exits while it ends
     testing_support::TestRun run;
     PhysicsWorld& World() { return *run->Physics(); }
-    int Count(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
+    int Count(const std::string& line) const {
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
 };
 
 TEST_F(Contacts, CollisionEnterAndExitReachTheColliderAndItsBodyOnceEach) {
@@ -88,7 +91,8 @@ TEST_F(Contacts, ATriggerReportsEnterAndExitAndNoCollision) {
 }
 
 TEST_F(Contacts, IgnoredLayerPairsPassThroughEachOther) {
-    const int ground = LayerFromName("Ground"), player = LayerFromName("Player"), enemy = LayerFromName("Enemy");
+    const int ground = LayerFromName("Ground"), player = LayerFromName("Player"),
+              enemy = LayerFromName("Enemy");
     BoxCollider2D* floor = Floor(*run);
     floor->GetGameObject().SetLayer(ground);
     Listen(floor->GetGameObject(), lines);
@@ -120,7 +124,8 @@ TEST_F(Contacts, IgnoredLayerPairsPassThroughEachOther) {
 TEST_F(Contacts, SettingsNameLayersAndListIgnoredPairs) {
     std::string error;
     ASSERT_TRUE(World().LoadSettings(R"({"gravity": [0, -5], "layers": {"20": "Slime"},
-        "ignore": [["Slime", "Default"], ["Water", "*"]], "queriesHitTriggers": true})", &error))
+        "ignore": [["Slime", "Default"], ["Water", "*"]], "queriesHitTriggers": true})",
+                                     &error))
         << error;
     EXPECT_EQ(LayerFromName("Slime"), 20);
     EXPECT_FLOAT_EQ(World().Gravity().y, -5);
@@ -134,11 +139,11 @@ TEST_F(Contacts, SettingsNameLayersAndListIgnoredPairs) {
         const char* fault;
     };
     for (const Bad& b : std::vector<Bad>{{"[1]", "not a JSON object"},
-                                        {R"({"gravity": 3})", "gravity"},
-                                        {R"({"ignore": [["Default"]]})", "ignore"},
-                                        {R"({"ignore": [["Nowhere", "Default"]]})", "unknown layer"},
-                                        {R"({"velocityIterations": 0})", "velocityIterations"},
-                                        {R"({"layers": {"40": "Far"}})", "layers"}}) {
+                                         {R"({"gravity": 3})", "gravity"},
+                                         {R"({"ignore": [["Default"]]})", "ignore"},
+                                         {R"({"ignore": [["Nowhere", "Default"]]})", "unknown layer"},
+                                         {R"({"velocityIterations": 0})", "velocityIterations"},
+                                         {R"({"layers": {"40": "Far"}})", "layers"}}) {
         std::string e;
         EXPECT_FALSE(World().LoadSettings(b.json, &e)) << b.json;
         EXPECT_NE(e.find(b.fault), std::string::npos) << e;
@@ -248,7 +253,8 @@ TEST_F(Contacts, ReshapingOrRetypingWhileTouchingIsNoNewContact) {
     // Becoming a trigger is leaving as a solid and coming back as a trigger.
     box->GetComponent<BoxCollider2D>()->SetIsTrigger(true);
     run->Frame(0.02f);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Floor enter Box", "Floor exit Box", "Floor trigger-enter Box"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Floor enter Box", "Floor exit Box", "Floor trigger-enter Box"}));
 }
 
 TEST_F(Contacts, AThrowingHandlerIsLoggedAndTheStepGoesOn) {
@@ -260,6 +266,89 @@ TEST_F(Contacts, AThrowingHandlerIsLoggedAndTheStepGoesOn) {
     run.Step(1);
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "OnCollisionEnter2D failed: boom"));
     EXPECT_NEAR(Where(*box).y, 0.5f, 0.02f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Contacts, ABodyWithChildCollidersLeavesAndComesBackWhole) {
+    BoxCollider2D* floor = Floor(*run);
+    Listen(floor->GetGameObject(), lines);
+    GameObject* cart = Place(*run, "Cart", {0, 0.5f});
+    cart->AddComponent<Rigidbody2D>();
+    for (float x : {-1.0f, 1.0f})
+        Place(*run, x < 0 ? "WheelL" : "WheelR", {x, 0}, &cart->GetTransform())
+            ->AddComponent<BoxCollider2D>();
+    run.Step(0.2f);
+    EXPECT_EQ(lines.size(), 2u);
+    const int bodies = World().BodyCount();
+    cart->SetActive(false);
+    EXPECT_EQ(Count("Floor exit WheelL"), 1);
+    EXPECT_EQ(Count("Floor exit WheelR"), 1);
+    EXPECT_EQ(World().BodyCount(), bodies - 1);  // and no bodies of their own for the wheels
+    cart->SetActive(true);
+    EXPECT_EQ(World().BodyCount(), bodies);
+    EXPECT_EQ(cart->GetComponentInChildren<BoxCollider2D>()->AttachedRigidbody(),
+              cart->GetComponent<Rigidbody2D>());
+    run.Step(0.2f);
+    EXPECT_EQ(Count("Floor enter WheelL"), 2);
+    // One wheel switched off alone: the cart rides on the other.
+    cart->GetTransform().Find("WheelL")->Owner().SetActive(false);
+    EXPECT_EQ(Count("Floor exit WheelL"), 2);
+    EXPECT_EQ(cart->GetComponent<Rigidbody2D>()->AttachedColliders().size(), 1u);
+}
+
+TEST_F(Contacts, ACollidersBodyFollowsTheHierarchy) {
+    Floor(*run);
+    GameObject* carrier = Place(*run, "Carrier", {0, 3});
+    carrier->AddComponent<Rigidbody2D>()->SetFreezeRotation(true);
+    carrier->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
+    BoxCollider2D* loose = Wall(*run, "Loose", {3, 3}, {1, 1});
+    EXPECT_EQ(loose->AttachedRigidbody(), nullptr);
+    // Put under a body, it rides on it from the next step.
+    loose->GetTransform().SetParent(&carrier->GetTransform());
+    run.Step(2);
+    EXPECT_EQ(loose->AttachedRigidbody(), carrier->GetComponent<Rigidbody2D>());
+    EXPECT_NEAR(Where(*loose).y, 0.5f, 0.03f);  // its box holds the carrier up
+    // Taken out again, it stays where it is, on a static body of its own.
+    loose->GetTransform().SetParent(nullptr);
+    run.Step(1);
+    EXPECT_EQ(loose->AttachedRigidbody(), nullptr);
+    EXPECT_NEAR(Where(*loose).y, 0.5f, 0.03f);
+}
+
+struct LineCounter final : Renderer {
+    int lines = 0;
+    void SetView(Vec2, float) override {}
+    void Clear(Color) override {}
+    void FillRect(Vec2, Vec2, float, Color) override {}
+    void FillCircle(Vec2, float, Color) override {}
+    void FillPolygon(const std::vector<Vec2>&, Color) override {}
+    void Line(Vec2, Vec2, float, Color) override { ++lines; }
+    void Text(const std::string&, Vec2, float, Color, TextAlign) override {}
+    void ScreenFillRect(Rect, Color) override {}
+    void ScreenText(const std::string&, Vec2, float, Color, TextAlign) override {}
+    Vec2 ScreenSize() const override { return {100, 100}; }
+};
+
+TEST_F(Contacts, TheDebugViewOutlinesCollidersAndJoints) {
+    Floor(*run);                                     // 4 edges
+    Rigidbody2D* ball = Ball(*run, "Ball", {0, 3});  // 24 segments and a spoke
+    GameObject* hook = Place(*run, "Hook", {0, 5});
+    hook->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+    hook->AddComponent<DistanceJoint2D>()->SetConnectedBody(ball);  // one line
+    LineCounter r;
+    World().DrawColliders(r);
+    EXPECT_EQ(r.lines, 4 + 25 + 1);
+    EXPECT_FALSE(World().DebugDraw());
+    World().SetDebugDraw(true);
+    EXPECT_TRUE(World().DebugDraw());
+    ASSERT_NE(run->Find("PhysicsDebugView"), nullptr);
+    EXPECT_TRUE(run->Find("PhysicsDebugView")->KeptAlive());
+    World().SetDebugDraw(false);
+    run->Frame(0.02f);
+    EXPECT_EQ(run->Find("PhysicsDebugView"), nullptr);
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ inline BoxCollider2D* Wall(Runtime& rt, const std::string& name, Vec2 center, Ve
 }
 
 // A floor whose top is at y = 0.
-inline BoxCollider2D* Floor(Runtime& rt, float width = 20) { return Wall(rt, "Floor", {0, -0.5f}, {width, 1}); }
+inline BoxCollider2D* Floor(Runtime& rt, float width = 20) {
+    return Wall(rt, "Floor", {0, -0.5f}, {width, 1});
+}
 
 inline Rigidbody2D* Crate(Runtime& rt, const std::string& name, Vec2 at, Vec2 size = {1, 1},
                           RigidbodyType2D type = RigidbodyType2D::Dynamic) {
@@ -50,8 +52,12 @@ inline Rigidbody2D* Ball(Runtime& rt, const std::string& name, Vec2 at, float ra
     return rb;
 }
 
-inline Vec2 Where(const GameObject& g) { return g.GetTransform().Position().XY(); }
-inline Vec2 Where(const Component& c) { return c.GetTransform().Position().XY(); }
+inline Vec2 Where(const GameObject& g) {
+    return g.GetTransform().Position().XY();
+}
+inline Vec2 Where(const Component& c) {
+    return c.GetTransform().Position().XY();
+}
 
 // Writes "<label> <call> <other object>" for every contact call it takes.
 class ContactLog : public Component {

@@ -17,7 +17,8 @@ struct Queries : ::testing::Test {
     // Three posts along the x axis: 1 wide, 2 tall, centred at x = 2, 4 and 6.
     std::vector<BoxCollider2D*> Posts() {
         std::vector<BoxCollider2D*> posts;
-        for (int i = 0; i < 3; ++i) posts.push_back(Wall(*run, "Post" + std::to_string(i), {2.0f + 2 * i, 0}, {1, 2}));
+        for (int i = 0; i < 3; ++i)
+            posts.push_back(Wall(*run, "Post" + std::to_string(i), {2.0f + 2 * i, 0}, {1, 2}));
         posts[1]->GetGameObject().SetLayer(enemy);
         return posts;
     }
@@ -40,7 +41,8 @@ TEST_F(Queries, RaycastReportsEveryHitNearestFirstAndHonoursTheMask) {
     EXPECT_NEAR(hits[0].fraction, 1.5f / PhysicsWorld::kInfinity, 1e-6f);
     EXPECT_EQ(hits[0].transform, &posts[0]->GetTransform());
 
-    EXPECT_EQ(Names(World().RaycastAll({0, 0}, {1, 0}, 10, LayerMask{1u << enemy})), std::vector<std::string>{"Post1"});
+    EXPECT_EQ(Names(World().RaycastAll({0, 0}, {1, 0}, 10, LayerMask{1u << enemy})),
+              std::vector<std::string>{"Post1"});
     EXPECT_EQ(Names(World().RaycastAll({0, 0}, {1, 0}, 10, LayerMask{~(1u << enemy)})),
               (std::vector<std::string>{"Post0", "Post2"}));
     EXPECT_EQ(World().Raycast({0, 0}, {1, 0}, 10, LayerMask{1u << enemy}).collider, posts[1]);
@@ -133,10 +135,12 @@ TEST_F(Queries, OverlapsFindEachColliderOnce) {
     EXPECT_EQ(World().OverlapBox({2, 1.4f}, {0.1f, 0.1f}, 0), pill->GetComponent<CapsuleCollider2D>());
     EXPECT_EQ(World().OverlapBox({2.45f, 1.45f}, {0.05f, 0.05f}, 0), nullptr);  // beside the rounded end
     EXPECT_EQ(World().OverlapBoxAll({2, 0}, {9, 1}, 0).size(), 2u);
-    EXPECT_EQ(World().OverlapBoxAll({2, 0}, {9, 1}, 90).size(), 1u);  // turned upright it reaches only the pill
+    EXPECT_EQ(World().OverlapBoxAll({2, 0}, {9, 1}, 90).size(),
+              1u);  // turned upright it reaches only the pill
     EXPECT_NE(World().OverlapPoint({-2.4f, 0.4f}), nullptr);
     EXPECT_EQ(World().OverlapPoint({-2.6f, 0}), nullptr);
-    EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 2).size(), 2u);  // the run's world, without a runtime at hand
+    EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 2).size(),
+              2u);  // the run's world, without a runtime at hand
 }
 
 TEST_F(Queries, MirroredAndScaledCollidersAreWhereTheyAreDrawn) {

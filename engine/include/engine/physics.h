@@ -4,6 +4,12 @@
 // Every Runtime owns one world, made in its constructor, so game code never checks for it.
 // Contact calls (OnCollisionEnter2D …) are delivered after each step, never from inside the
 // solver: a contact handler may create, destroy, enable or move bodies and colliders freely.
+// Calls go per collider pair (a capsule's three pieces touching one floor are one contact), to
+// the collider's object and to its body's object when that is another one. A contact that ends
+// and begins again within a step (a collider resized, a body switched kinematic and back) is no
+// call at all. A collider that leaves the world while touching (destroyed, disabled, its object
+// switched off, also when the run ends) sends the exit calls at once to the colliders that
+// stay; it hears none itself.
 //
 // Transforms and bodies meet at each step: a transform moved by code teleports its body (and
 // wakes it) before the step; bodies moved by the simulation write their transforms after it.
@@ -75,7 +81,7 @@ struct PhysicsSettings {
     int velocityIterations = 8;
     int positionIterations = 3;
     bool queriesHitTriggers = false;
-    bool autoSyncTransforms = false;  // sync moved transforms before every query (costly)
+    bool autoSyncTransforms = false;      // sync moved transforms before every query (costly)
     uint32_t collisionMask[kLayerCount];  // bit b of entry a: layers a and b collide
     PhysicsSettings() {
         for (auto& m : collisionMask) m = 0xFFFFFFFFu;
@@ -115,7 +121,8 @@ public:
     // Hits come nearest first, one per collider. A cast that starts inside a collider reports it
     // at distance 0. A cast of zero or negative length finds nothing.
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = kInfinity,
-                         LayerMask mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
+                         LayerMask mask = kDefaultRaycastLayers,
+                         QueryTriggers triggers = QueryTriggers::UseGlobal);
     std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance = kInfinity,
                                          LayerMask mask = kDefaultRaycastLayers,
                                          QueryTriggers triggers = QueryTriggers::UseGlobal);
@@ -125,13 +132,16 @@ public:
                                           QueryTriggers triggers = QueryTriggers::UseGlobal);
     // angle: degrees about the view axis.
     RaycastHit2D BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction, float distance = kInfinity,
-                         LayerMask mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
+                         LayerMask mask = kDefaultRaycastLayers,
+                         QueryTriggers triggers = QueryTriggers::UseGlobal);
     std::vector<RaycastHit2D> BoxCastAll(Vec2 origin, Vec2 size, float angle, Vec2 direction,
                                          float distance = kInfinity, LayerMask mask = kDefaultRaycastLayers,
                                          QueryTriggers triggers = QueryTriggers::UseGlobal);
     RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance = kInfinity,
-                            LayerMask mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
-    std::vector<RaycastHit2D> CircleCastAll(Vec2 origin, float radius, Vec2 direction, float distance = kInfinity,
+                            LayerMask mask = kDefaultRaycastLayers,
+                            QueryTriggers triggers = QueryTriggers::UseGlobal);
+    std::vector<RaycastHit2D> CircleCastAll(Vec2 origin, float radius, Vec2 direction,
+                                            float distance = kInfinity,
                                             LayerMask mask = kDefaultRaycastLayers,
                                             QueryTriggers triggers = QueryTriggers::UseGlobal);
     // Overlaps report colliders in the order the world finds them; the single forms the first.
@@ -141,7 +151,8 @@ public:
                                              QueryTriggers triggers = QueryTriggers::UseGlobal);
     Collider2D* OverlapCircle(Vec2 center, float radius, LayerMask mask = kDefaultRaycastLayers,
                               QueryTriggers triggers = QueryTriggers::UseGlobal);
-    std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, LayerMask mask = kDefaultRaycastLayers,
+    std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius,
+                                              LayerMask mask = kDefaultRaycastLayers,
                                               QueryTriggers triggers = QueryTriggers::UseGlobal);
     Collider2D* OverlapBox(Vec2 center, Vec2 size, float angle, LayerMask mask = kDefaultRaycastLayers,
                            QueryTriggers triggers = QueryTriggers::UseGlobal);
@@ -194,7 +205,8 @@ public:
         auto* w = World();
         return w ? w->Raycast(origin, direction, distance, mask) : RaycastHit2D{};
     }
-    static std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance = PhysicsWorld::kInfinity,
+    static std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction,
+                                                float distance = PhysicsWorld::kInfinity,
                                                 LayerMask mask = kDefaultRaycastLayers) {
         auto* w = World();
         return w ? w->RaycastAll(origin, direction, distance, mask) : std::vector<RaycastHit2D>{};
@@ -204,7 +216,8 @@ public:
         return w ? w->Linecast(start, end, mask) : RaycastHit2D{};
     }
     static RaycastHit2D BoxCast(Vec2 origin, Vec2 size, float angle, Vec2 direction,
-                                float distance = PhysicsWorld::kInfinity, LayerMask mask = kDefaultRaycastLayers) {
+                                float distance = PhysicsWorld::kInfinity,
+                                LayerMask mask = kDefaultRaycastLayers) {
         auto* w = World();
         return w ? w->BoxCast(origin, size, angle, direction, distance, mask) : RaycastHit2D{};
     }
@@ -212,10 +225,12 @@ public:
                                                 float distance = PhysicsWorld::kInfinity,
                                                 LayerMask mask = kDefaultRaycastLayers) {
         auto* w = World();
-        return w ? w->BoxCastAll(origin, size, angle, direction, distance, mask) : std::vector<RaycastHit2D>{};
+        return w ? w->BoxCastAll(origin, size, angle, direction, distance, mask)
+                 : std::vector<RaycastHit2D>{};
     }
     static RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction,
-                                   float distance = PhysicsWorld::kInfinity, LayerMask mask = kDefaultRaycastLayers) {
+                                   float distance = PhysicsWorld::kInfinity,
+                                   LayerMask mask = kDefaultRaycastLayers) {
         auto* w = World();
         return w ? w->CircleCast(origin, radius, direction, distance, mask) : RaycastHit2D{};
     }
@@ -232,7 +247,8 @@ public:
         auto* w = World();
         return w ? w->OverlapCircleAll(center, radius, mask) : std::vector<Collider2D*>{};
     }
-    static Collider2D* OverlapBox(Vec2 center, Vec2 size, float angle, LayerMask mask = kDefaultRaycastLayers) {
+    static Collider2D* OverlapBox(Vec2 center, Vec2 size, float angle,
+                                  LayerMask mask = kDefaultRaycastLayers) {
         auto* w = World();
         return w ? w->OverlapBox(center, size, angle, mask) : nullptr;
     }

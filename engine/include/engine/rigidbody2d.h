@@ -44,7 +44,9 @@ public:
     RigidbodyType2D BodyType() const { return bodyType; }
     void SetBodyType(RigidbodyType2D type);
     bool IsKinematic() const { return bodyType == RigidbodyType2D::Kinematic; }
-    void SetIsKinematic(bool kinematic) { SetBodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic); }
+    void SetIsKinematic(bool kinematic) {
+        SetBodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
+    }
 
     // A body that is not simulated keeps its place and takes no part in contacts or queries.
     bool Simulated() const { return simulated; }
