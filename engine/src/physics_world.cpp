@@ -670,11 +670,10 @@ void World::SyncTransforms() {
             cs.layer = go.Layer();
             Refilter(cs);
         }
-        b2Vec2 bp;
-        float ba;
-        ReadFrame(*cs.body, bp, ba);
+        // The body already matches its transform here (teleported above, or written after the
+        // last step), so its pose stands in for the transform's frame.
         float m[6];
-        ComputeMap(cs, bp, ba, m);
+        ComputeMap(cs, cs.body->body->GetPosition(), cs.body->body->GetAngle(), m);
         if (MapDiffers(m, cs.map)) {
             DestroyFixtures(cs);
             BuildFixtures(cs);

@@ -225,11 +225,10 @@ void Rigidbody2D::AddRelativeForce(Vec2 localForce, ForceMode2D mode) {
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     if (!state) return;
-    // Torque in degree terms like the rest of the interface.
     if (mode == ForceMode2D::Impulse)
-        state->body->ApplyAngularImpulse(torque * kDeg2Rad, true);
+        state->body->ApplyAngularImpulse(torque, true);
     else
-        state->body->ApplyTorque(torque * kDeg2Rad, true);
+        state->body->ApplyTorque(torque, true);
 }
 
 const PhysicsMaterial2D* Rigidbody2D::SharedMaterial() const {

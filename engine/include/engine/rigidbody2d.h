@@ -56,7 +56,7 @@ public:
     void SetGravityScale(float scale);
 
     // With useAutoMass the mass follows the colliders' areas times their densities; otherwise it
-    // is the set mass, spread the way the colliders lie.
+    // is the set mass, spread the way the colliders lie. Setting a mass switches useAutoMass off.
     float Mass() const;
     void SetMass(float value);
     bool UseAutoMass() const { return useAutoMass; }
