@@ -209,6 +209,9 @@ TEST_F(SchedulerTest, RealTimeWaitIgnoresAPausedGame) {
     EXPECT_FALSE(gameAfter);
     EXPECT_TRUE(realAfter);
     EXPECT_TRUE(realDestroyed);
+    // The game-time routine is still waiting: end the run while the flags it points at exist.
+    run.runtime.reset();
+    EXPECT_TRUE(gameDestroyed);
 }
 
 TEST_F(SchedulerTest, CancelByHandleFreesTheFrameAndNothingAfterTheWaitRuns) {
