@@ -3,12 +3,14 @@
 #include "core/core_components.h"
 #include "engine/registry.h"
 #include "level/level_components.h"
+#include "objects/object_components.h"
 #include "services/service_components.h"
 #include "ui/ui_components.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterCoreComponents(registry);
     RegisterLevelComponents(registry);
+    RegisterObjectComponents(registry);
     RegisterPanelComponents(registry);
     RegisterServiceComponents(registry);
 }
