@@ -4,4 +4,7 @@
 
 class SelectLevelPanel : public Panel {
     ENGINE_COMPONENT(SelectLevelPanel)
+public:
+    // The level last picked, spawned or won (−1: none yet); kept for the whole run.
+    inline static int lastLevelPicker = -1;
 };

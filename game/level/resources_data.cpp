@@ -1,0 +1,80 @@
+#include "level/resources_data.h"
+
+#include <cstdio>
+
+#include "core/logs.h"
+#include "engine/runtime.h"
+#include "engine/templates.h"
+#include "level/level_gifts.h"
+
+void ResourcesData::Fields(engine::Archive& a) {
+    a.Field("maxLevel", maxLevel);
+}
+
+std::string ResourcesData::LevelPath(int index) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", index + 1);
+    return std::string(path) + "Lv_" + number;
+}
+
+LevelData* ResourcesData::GetLevel(int index) {
+    if (index < 0) {
+        Logs::LogErrorFormat("[ResourcesData] No level at index {0}", index);
+        return nullptr;
+    }
+    if (index < from || index >= to) LoadBlock(index);
+    return cacheLevelLoaded[index % BlockSize].Get();
+}
+
+void ResourcesData::LoadBlock(int index) {
+    from = index - index % BlockSize;
+    to = from + BlockSize;
+    cacheLevelLoaded = {};
+    engine::TemplateStore& store = GetGameObject().GetRuntime().Templates();
+    for (int i = from; i < to; ++i) {
+        // A missing file is logged by the store and leaves its slot empty.
+        engine::GameObject* stored = store.Load(LevelPath(i));
+        LevelData* level = stored ? stored->GetComponent<LevelData>() : nullptr;
+        if (stored && !level) Logs::LogErrorFormat("[ResourcesData] {0} has no LevelData", LevelPath(i));
+        cacheLevelLoaded[i % BlockSize] = level;
+    }
+}
+
+std::array<LevelData*, ResourcesData::BlockSize> ResourcesData::GetProcess(int around) {
+    std::array<LevelData*, BlockSize> out{};
+    const int first = BlockSize * (around / BlockSize);
+    for (int i = 0; i < BlockSize; ++i) out[i] = GetLevel(first + i);
+    return out;
+}
+
+const HeroesHardData* ResourcesData::Heroes() {
+    return LevelGifts::Instance()->Heroes();
+}
+
+const ListPetsHardData* ResourcesData::Pets() {
+    return LevelGifts::Instance()->Pets();
+}
+
+GiftFinishLevel* ResourcesData::Gifts() {
+    return LevelGifts::Instance()->Gifts();
+}
+
+int ResourcesData::NumberGift() {
+    return LevelGifts::Instance()->NumberGift();
+}
+
+const GiftFollowLevel* ResourcesData::GetGift() {
+    return LevelGifts::Instance()->GetGift();
+}
+
+int ResourcesData::GetPercent(int indexGift) {
+    return LevelGifts::Instance()->GetPercent(indexGift);
+}
+
+int ResourcesData::GetIndexGift(int idMain, int idSkin) {
+    return LevelGifts::Instance()->GetIndexGift(idMain, idSkin);
+}
+
+void ResourcesData::ControlIDNewReward(bool isClear) {
+    LevelGifts::Instance()->ControlIDNewReward(isClear);
+}
