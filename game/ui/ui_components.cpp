@@ -6,6 +6,7 @@
 #include "engine/registry.h"
 #include "ui/announce_popup.h"
 #include "ui/bonus_life_popup.h"
+#include "ui/bootstrap.h"
 #include "ui/home_panel.h"
 #include "ui/immune_life_popup.h"
 #include "ui/ingame_panel.h"
@@ -21,6 +22,7 @@ void RegisterPanelComponents(engine::ComponentRegistry& registry) {
     registry.Register<Panel>();
     registry.Register<HeroPanel>();
     registry.Register<UIImage>();
+    registry.Register<Bootstrap>();
     registry.Register<HomePanel>();
     registry.Register<IngamePanel>();
     registry.Register<ResultPanel>();

@@ -1,0 +1,31 @@
+#pragma once
+// The game scene's start-up: switches the diagnostic log on, asks for the frame rate, warms up
+// the registry and the countdowns, loads the saved records, counts today's launch and builds
+// the gift list. It runs when the component is created, before any other component of the
+// game scene starts, so everything after it finds the profile loaded.
+#include "engine/component.h"
+#include "engine/serialize.h"
+
+class Bootstrap : public engine::Component {
+    ENGINE_COMPONENT(Bootstrap)
+public:
+    void Fields(engine::Archive& a) override { a.Field("targetFPS", targetFPS); }
+
+    // The boot sequence itself; the component runs it once when it is created.
+    void Boot();
+
+    // Puts every gift already reached but neither owned nor listed on the list of gifts to
+    // claim; nothing in the game calls it.
+    static void UpdateListGift();
+
+    // The frame rate the last boot asked for. The frame loop is a steady 60 Hz whatever is
+    // asked, so this only records the request.
+    static int RequestedFrameRate() { return requestedFrameRate; }
+
+protected:
+    void Awake() override;
+
+private:
+    int targetFPS = 60;
+    inline static int requestedFrameRate = 0;
+};
