@@ -33,7 +33,6 @@ const std::vector<Command>& ReservedCommands() {
     static const std::vector<Command> reserved = {
         {"check-levels", "load every level and report faulty ones", nullptr},
         {"play", "play a level, headless with a tap script or in the window", nullptr},
-        {"profile", "time the frame loop on a level", nullptr},
     };
     return reserved;
 }

@@ -161,7 +161,7 @@ TEST_F(CliTest, CommandLineMistakesExitTwoWithOneLine) {
         {{"dance"}, "unknown command 'dance'"},
         {{"play"}, "not available yet"},
         {{"check-levels"}, "not available yet"},
-        {{"profile", "--level", "3"}, "not available yet"},
+        {{"profile", "--level", "3"}, "unknown option '--level'"},
         {{"--screenshot", "a.png", "play"}, "for the window"},
     };
     for (const Case& c : cases) {
