@@ -39,6 +39,7 @@ void PrintUsage(std::FILE* out) {
                  "Environment:\n"
                  "  PINFALL_FONT       the TrueType font for text (default: DejaVu Sans)\n"
                  "  PINFALL_APP_ID     replaces the application identifier\n"
+                 "  PINFALL_ANALYTICS  1 appends analytics reports to analytics.jsonl in the data folder\n"
                  "  SDL_VIDEODRIVER, SDL_RENDER_DRIVER, SDL_AUDIODRIVER  choose SDL's drivers\n"
                  "\n"
                  "Exit status: 0 success, 1 failure, 2 a mistake on the command line.\n");
