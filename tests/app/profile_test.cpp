@@ -61,9 +61,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Ran Run(std::vector<std::string> args) {
+    Ran Run(std::vector<std::string> args, std::vector<std::string> env = {}) {
         args.insert(args.begin(), {PINFALL_BIN, "profile", "--data-dir", data.string()});
-        std::vector<std::string> env = {"HOME=" + (dir / "home").string(), "PATH=/usr/bin:/bin"};
+        env.push_back("HOME=" + (dir / "home").string());
+        env.push_back("PATH=/usr/bin:/bin");
         std::vector<char*> argv, envp;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -89,8 +90,8 @@ protected:
     }
 
     // A successful run and its parsed output.
-    Output RunOk(std::vector<std::string> args = {}) {
-        Ran r = Run(std::move(args));
+    Output RunOk(std::vector<std::string> args = {}, std::vector<std::string> env = {}) {
+        Ran r = Run(std::move(args), std::move(env));
         EXPECT_EQ(r.exitCode, 0) << r.err;
         Output o;
         std::string error;
@@ -138,6 +139,11 @@ TEST_F(ProfileTest, SettingsChangedInOneRunAreThereInTheNext) {
     const std::string stored = ReadAll(data / "prefs.json");
     EXPECT_EQ(stored.find("Volume"), std::string::npos) << stored;
     EXPECT_EQ(stored.find("0.25"), std::string::npos) << stored;
+
+    // The cipher's key comes from the application identifier: another one cannot read them.
+    Output other = RunOk({}, {"PINFALL_APP_ID=com.example.other"});
+    EXPECT_EQ(other.backgroundVolume, 1);
+    EXPECT_FALSE(other.settings.Music()) << "the plain records are the same store";
 
     Output back = RunOk({"--set", "sound=true", "--set", "sound-volume=0"});
     EXPECT_TRUE(back.settings.Sound());
