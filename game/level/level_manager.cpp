@@ -97,7 +97,10 @@ void LevelManager::LoadLevel(int lvl, bool isReload, bool ignoreReloadScene) {
 
 engine::Routine LevelManager::ReloadSceneThenInit(int lvl) {
     std::shared_ptr<engine::SceneLoad> load = GetGameObject().GetRuntime().LoadSceneAsync(GameSceneIndex);
-    co_await engine::WaitUntil([load] { return load->done; });
+    // The frame keeps the load alive. A capture that owns something would be released twice:
+    // GCC 12 destroys the awaited temporary's lambda once too often.
+    const engine::SceneLoad* progress = load.get();
+    co_await engine::WaitUntil([progress] { return progress->done; });
     InitLevel(lvl);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/object.h"
 #include "engine/transform.h"
 #include "level/constants.h"
+#include "level/ingame_process.h"
 #include "level/level_data.h"
 #include "level/resources_data.h"
 #include "level_flow_fixture.h"
@@ -516,6 +517,32 @@ TEST_F(Flow, WithPetTwoTheBreakIsOverAtOnce) {
     EXPECT_EQ(ran, 1);
     EXPECT_FALSE(UIManagerSystem::IsLock());
     EXPECT_EQ(levels->LastPlayShowAds(), 0);
+}
+
+TEST_F(Flow, TheGroupMarkerFillsForASecondThenItsTickSpringsIn) {
+    engine::GameObject* marker = run->InstantiateTemplate("Prefabs/LevelFlow/Marker");
+    ASSERT_NE(marker, nullptr);
+    auto* process = marker->GetComponent<IngameProcess>();
+    engine::GameObject& tick = marker->GetTransform().Find("Tick")->Owner();
+    const auto group = ResourcesData::Instance()->GetProcess(7);
+    process->SetTarget(group[1]->TargetSpr());  // Lv_007, an enemy level
+    process->SetFinish(true);
+    process->SetCurrent(true);
+    EXPECT_EQ(process->Img(), "enemy");
+    EXPECT_TRUE(marker->GetTransform().Find("Done")->Owner().ActiveSelf());
+    EXPECT_TRUE(marker->GetTransform().Find("Current")->Owner().ActiveSelf());
+
+    process->RunProcess();
+    EXPECT_EQ(tick.GetTransform().LocalScale(), engine::Vec3::Zero());
+    run.Step(0.5f);
+    EXPECT_NEAR(process->ProcessFill(), 0.5f, 0.03f);
+    EXPECT_FLOAT_EQ(process->CircleFill(), process->ProcessFill());
+    EXPECT_EQ(tick.GetTransform().LocalScale(), engine::Vec3::Zero());
+    run.Step(0.6f);
+    EXPECT_FLOAT_EQ(process->ProcessFill(), 1);
+    EXPECT_GT(tick.GetTransform().LocalScale().x, 0);
+    run.Step(1.0f);
+    EXPECT_FLOAT_EQ(tick.GetTransform().LocalScale().x, 1);
 }
 
 }  // namespace
