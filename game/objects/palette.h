@@ -1,0 +1,38 @@
+#pragma once
+// The colours every level object is drawn in, so a level reads as one picture: wood is the same
+// brown on a door as on a chest, metal the same grey on a sword as on a pin.
+#include <algorithm>
+
+#include "engine/math.h"
+
+namespace Palette {
+
+using engine::Color;
+
+inline constexpr Color Wood = Color::Rgb(139, 94, 52);
+inline constexpr Color WoodDark = Color::Rgb(94, 60, 31);
+inline constexpr Color WoodLight = Color::Rgb(176, 124, 74);
+inline constexpr Color Steel = Color::Rgb(150, 158, 168);
+inline constexpr Color SteelDark = Color::Rgb(92, 98, 108);
+inline constexpr Color SteelLight = Color::Rgb(212, 218, 226);
+inline constexpr Color Gold = Color::Rgb(240, 190, 48);
+inline constexpr Color GoldDark = Color::Rgb(184, 128, 24);
+inline constexpr Color GoldLight = Color::Rgb(255, 232, 128);
+inline constexpr Color PinRed = Color::Rgb(200, 48, 44);
+inline constexpr Color Stone = Color::Rgb(120, 116, 110);
+inline constexpr Color StoneDark = Color::Rgb(82, 78, 74);
+inline constexpr Color Rope = Color::Rgb(214, 190, 140);
+inline constexpr Color Gem = Color::Rgb(214, 40, 96);
+inline constexpr Color PortalRim = Color::Rgb(120, 60, 200);
+inline constexpr Color PortalCore = Color::Rgb(40, 10, 80);
+inline constexpr Color PortalGlow = Color::Rgb(190, 140, 255);
+inline constexpr Color Charred = Color::Rgb(48, 36, 30);
+inline constexpr Color Sparkle = Color::Rgb(255, 252, 220);
+
+// The same colour lighter (k > 1) or darker (k < 1), alpha kept.
+inline constexpr Color Shade(Color c, float k) {
+    return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
+}
+inline constexpr Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+
+}  // namespace Palette
