@@ -334,3 +334,27 @@ TEST(RoutineObject, UnstartedRoutineFreesItsFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The form the header asks for: an owning predicate named before the co_await.
+engine::Routine WaitsOnSharedFlag(std::shared_ptr<int> counter, bool* done) {
+    auto ready = [counter] { return *counter >= 3; };
+    co_await engine::WaitUntil(ready);
+    *done = true;
+}
+
+TEST(SchedulerOwningPredicate, KeepsWhatItCapturesAliveUntilTheRoutineEnds) {
+    testing_support::TestRun run{PINFALL_FIXTURES_DIR};
+    auto counter = std::make_shared<int>(0);
+    bool done = false;
+    run->GetScheduler().Start(WaitsOnSharedFlag(counter, &done));
+    for (int i = 0; i < 5; ++i) {
+        ++*counter;
+        run->Frame(0.02f);
+    }
+    EXPECT_TRUE(done);
+    EXPECT_EQ(counter.use_count(), 1);  // the finished routine let go of its copies
+}
+
+}  // namespace

@@ -7,6 +7,11 @@
 //         ...
 //     }
 //     scheduler.Start(ShowResult(), this);   // stops by itself when `this` is destroyed
+//
+// GCC 12 destroys a temporary that owns something (a lambda capturing a shared_ptr, a string)
+// twice when it is written inside a co_await expression. Give such a predicate a name first:
+//     auto ready = [door] { return door->IsOpen(); };
+//     co_await engine::WaitUntil(ready);
 #include <coroutine>
 #include <cstdint>
 #include <exception>
