@@ -26,6 +26,13 @@ TemplateStore::~TemplateStore() = default;
 
 void TemplateStore::Clear() { cache.clear(); }
 
+bool TemplateStore::Unload(std::string_view path) {
+    auto it = cache.find(path);
+    if (it == cache.end()) return false;
+    cache.erase(it);
+    return true;
+}
+
 std::optional<std::string> TemplateStore::Resolve(std::string_view path) const {
     if (path.empty() || root.empty()) return std::nullopt;
     fs::path rel(std::string(path) + ".json");

@@ -27,10 +27,12 @@ LevelData* ResourcesData::GetLevel(int index) {
 }
 
 void ResourcesData::LoadBlock(int index) {
+    engine::TemplateStore& store = GetGameObject().GetRuntime().Templates();
+    // Only the current block stays in memory; the level on screen is a copy and stays too.
+    for (int i = from; i >= 0 && i < to; ++i) store.Unload(LevelPath(i));
     from = index - index % BlockSize;
     to = from + BlockSize;
     cacheLevelLoaded = {};
-    engine::TemplateStore& store = GetGameObject().GetRuntime().Templates();
     for (int i = from; i < to; ++i) {
         // A missing file is logged by the store and leaves its slot empty.
         engine::GameObject* stored = store.Load(LevelPath(i));

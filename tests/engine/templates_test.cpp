@@ -110,6 +110,21 @@ TEST_F(Templates, TemplatesAreLoadedOnceAndNeverRun) {
     EXPECT_EQ(run->Roots().size(), 2u);
 }
 
+TEST_F(Templates, UnloadingATemplateLeavesItsCopiesInPlace) {
+    GameObject* t = run->Templates().Load("Prefabs/Test/Effect");
+    Ref<GameObject> stored(t);
+    Ref<GameObject> copy(run->Instantiate(*t));
+    EXPECT_TRUE(run->Templates().Unload("Prefabs/Test/Effect"));
+    EXPECT_FALSE(run->Templates().Unload("Prefabs/Test/Effect"));
+    EXPECT_FALSE(stored);
+    ASSERT_TRUE(copy);
+    run->Frame(0.02f);
+    EXPECT_FLOAT_EQ(copy->GetComponent<Linker>()->speed, 9);
+    GameObject* again = run->Templates().Load("Prefabs/Test/Effect");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetComponent<Linker>()->awakes, 0);
+}
+
 TEST_F(Templates, ATemplateBuiltOnAnotherOverridesItsFields) {
     GameObject* g = run->InstantiateTemplate("Prefabs/Test/Derived");
     ASSERT_NE(g, nullptr) << logs.Text();

@@ -31,6 +31,9 @@ public:
     std::optional<std::string> ReadText(std::string_view path) const;
     // Drops every cached template (their copies in scenes are unaffected).
     void Clear();
+    // Drops one cached template, so a long session does not keep every level it ever loaded.
+    // Copies in scenes are unaffected; refs to the template itself read empty afterwards.
+    bool Unload(std::string_view path);
 
     // The file for an asset path, or nullopt when the path would leave the assets root.
     std::optional<std::string> Resolve(std::string_view path) const;
