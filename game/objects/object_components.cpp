@@ -1,7 +1,25 @@
 #include "objects/object_components.h"
 
 #include "engine/registry.h"
+#include "objects/barbell.h"
+#include "objects/rock.h"
+#include "objects/rope.h"
+#include "objects/rope_holder.h"
+#include "objects/spike_ball.h"
+#include "objects/wood.h"
 
 void RegisterObjectComponents(engine::ComponentRegistry& registry) {
-    (void)registry;  // each kind of object adds its line here
+    registry.Register<Rope>();
+    registry.Register<ObjectInGameRope>();
+    registry.Register<RockRope>();
+    registry.Register<WoodRope>();
+    registry.Register<BarbellRope>();
+    registry.Register<SpikeBallRope>();
+    registry.Register<MineRope>();
+    registry.Register<ChestRope>();
+    registry.Register<Rock>();
+    registry.Register<Wood>();
+    registry.Register<WoodFlame>();
+    registry.Register<Barbell>();
+    registry.Register<SpikeBall>();
 }

@@ -28,6 +28,9 @@ inline constexpr Color PortalCore = Color::Rgb(40, 10, 80);
 inline constexpr Color PortalGlow = Color::Rgb(190, 140, 255);
 inline constexpr Color Charred = Color::Rgb(48, 36, 30);
 inline constexpr Color Sparkle = Color::Rgb(255, 252, 220);
+inline constexpr Color Flame = Color::Rgb(240, 110, 30);
+inline constexpr Color FlameCore = Color::Rgb(255, 214, 90);
+inline constexpr Color Iron = Color::Rgb(58, 60, 66);
 
 // The same colour lighter (k > 1) or darker (k < 1), alpha kept.
 inline constexpr Color Shade(Color c, float k) {

@@ -1,0 +1,31 @@
+#pragma once
+// A rock: hits what it falls or rolls onto, only touches what it rests on.
+#include "engine/camera.h"
+#include "engine/math.h"
+#include "objects/object_in_game.h"
+
+class Rock : public ObjectInGame, public engine::Drawable {
+    ENGINE_COMPONENT(Rock)
+public:
+    void Fields(engine::Archive& a) override;
+
+    // Below this the rock counts as still: the smallest positive float.
+    static constexpr float Epsilon = 1.401298e-45f;
+    // A struck body falling faster than this is taken to be falling with the rock, not struck.
+    static constexpr float FallingFastSpeed = -1.5f;
+
+    bool Draws() const override { return true; }
+    void Draw(engine::Renderer& r) override;
+    int SortingOrder() const override { return sortingOrder; }
+
+protected:
+    void Start() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+
+private:
+    // The rock's velocity as the step began: contacts are judged by the motion before impact,
+    // not by what the solver left after it.
+    engine::Vec2 velocityBeforeStep;
+    int sortingOrder = 2;
+};
