@@ -31,8 +31,6 @@ const Command* FindCommand(std::string_view name) {
 
 const std::vector<Command>& ReservedCommands() {
     static const std::vector<Command> reserved = {
-        {"check-levels", "load every level and report faulty ones", nullptr},
-        {"play", "play a level, headless with a tap script or in the window", nullptr},
     };
     return reserved;
 }

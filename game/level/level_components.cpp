@@ -6,6 +6,7 @@
 #include "level/item_gift_percent.h"
 #include "level/level_data.h"
 #include "level/level_manager.h"
+#include "level/level_shape.h"
 #include "level/life_remain_infor.h"
 #include "level/normal_life_shower.h"
 #include "level/resources_data.h"
@@ -16,6 +17,7 @@ void RegisterLevelComponents(engine::ComponentRegistry& registry) {
     registry.Register<GiftInHome>();
     registry.Register<LevelData>();
     registry.Register<LevelManager>();
+    registry.Register<LevelShape>();
     registry.Register<ResourcesData>();
     registry.Register<IngameProcess>();
     registry.Register<LifeRemainInfor>();

@@ -159,8 +159,8 @@ TEST_F(CliTest, CommandLineMistakesExitTwoWithOneLine) {
         {{"--version=2"}, "takes no value"},
         {{"--assets", "/nonexistent/pinfall-assets"}, "no assets folder"},
         {{"dance"}, "unknown command 'dance'"},
-        {{"play"}, "not available yet"},
-        {{"check-levels"}, "not available yet"},
+        {{"play"}, "--level N is needed"},
+        {{"check-levels", "--all"}, "unknown option '--all'"},
         {{"profile", "--level", "3"}, "unknown option '--level'"},
         {{"--screenshot", "a.png", "play"}, "for the window"},
     };

@@ -1,0 +1,93 @@
+// pinfall check-levels over broken fixture levels, each with the one fault it was made for, and
+// over the shipped levels, which must all pass.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "run_pinfall.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CheckLevels : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        scratch = fs::temp_directory_path() / ("pinfall_check_" + std::to_string(getpid()) + "_" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(scratch);
+    }
+    void TearDown() override { fs::remove_all(scratch); }
+    pinfall_run::Result Run(const std::vector<std::string>& args) { return pinfall_run::Run(scratch, args); }
+    fs::path scratch;
+};
+
+const fs::path kBad = fs::path(PINFALL_FIXTURES_DIR) / "BadLevels";
+
+TEST_F(CheckLevels, EachBrokenLevelGivesItsOneLine) {
+    struct Case {
+        const char* file;
+        const char* line;  // after "FILE: "
+    };
+    const Case cases[] = {
+        {"Lv_901.json", "(root): not valid JSON"},
+        {"Lv_902.json", "Lv_902: components: expected a LevelData component on the root object"},
+        {"Lv_903.json", "Lv_903: LevelData.condition: expected 0 to 5"},
+        {"Lv_904.json", "Lv_904: LevelData.direction: expected 0 (none), 1 (left) or 2 (right), got 5"},
+        {"Lv_905.json", "Lv_905: LevelData.activeRequired: expected at most 0"},
+        {"Lv_906.json", "Lv_906: children: expected a camera"},
+        {"Lv_907.json", "Lv_907/Second Camera: tag: expected one object tagged MainCamera"},
+        {"Lv_908.json", "Lv_009: name: expected \"Lv_908\""},
+        {"Level7.json", "(file name): expected Lv_ and the level's number"},
+        {"Lv_0915.json", "(file name): expected Lv_"},
+        {"Lv_909.json", "children[1].components[0].type: unknown component 'NoSuchPin'"},
+        {"Lv_910.json", "Lv_910: LevelData.condition: expected a Chest in the level"},
+        {"Lv_911.json", "Lv_911: LevelData.target: expected at least 1 enemy"},
+        {"Lv_912.json", "Lv_912/Main Camera: components: expected a Camera"},
+        {"Lv_913.json", "components[0].condition: expected an integer, got a string"},
+        {"Lv_914.json", "Lv_914/Inner: components: expected LevelData on the root only"},
+    };
+    size_t expectedLines = 0;
+    for (const Case& c : cases) {
+        const std::string file = (kBad / c.file).string();
+        pinfall_run::Result r = Run({"check-levels", file});
+        EXPECT_EQ(r.exitCode, 1) << c.file << "\n" << r.err;
+        EXPECT_EQ(pinfall_run::Lines(r.out), 1u) << c.file << "\n" << r.out;
+        EXPECT_EQ(r.out.rfind(file + ": " + c.line, 0), 0u) << c.file << "\n" << r.out;
+        EXPECT_EQ(pinfall_run::Lines(r.err), 1u) << r.err;  // the count, nothing from the loader
+        ++expectedLines;
+    }
+    // The folder at once: the same lines, every file reported, still status 1.
+    pinfall_run::Result all = Run({"check-levels", kBad.string()});
+    EXPECT_EQ(all.exitCode, 1);
+    EXPECT_EQ(pinfall_run::Lines(all.out), expectedLines) << all.out;
+    EXPECT_NE(all.err.find(std::to_string(expectedLines) + " level files, " + std::to_string(expectedLines) + " faults"),
+              std::string::npos)
+        << all.err;
+}
+
+TEST_F(CheckLevels, ShippedLevelsAllPass) {
+    pinfall_run::Result r = Run({"check-levels"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(", 0 faults"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(" 0 level files"), std::string::npos) << "no levels were found: " << r.err;
+}
+
+TEST_F(CheckLevels, CommandLineMistakesExitTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"check-levels", "a.json", "b.json"},
+        {"check-levels", "--fix"},
+        {"check-levels", (scratch / "nowhere").string()},
+    };
+    for (const auto& args : cases) {
+        pinfall_run::Result r = Run(args);
+        EXPECT_EQ(r.exitCode, 2) << args.back();
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(pinfall_run::Lines(r.err), 1u) << r.err;
+    }
+}
+
+}  // namespace

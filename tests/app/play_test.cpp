@@ -1,0 +1,276 @@
+// pinfall play: the headless player in-process over a fixture level (taps and swipes land where
+// the script says, through the level's camera), its script reader, and the command itself on
+// the shipped levels (repeatable output, a pin tapped by name, one-line errors).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/event_dispatcher.h"
+#include "engine/collider2d.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/json_value.h"
+#include "engine/registry.h"
+#include "engine/runtime.h"
+#include "level/level_player.h"
+#include "run_pinfall.h"
+#include "test_runtime.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kPlayAssets = fs::path(PINFALL_FIXTURES_DIR) / "PlayLevels";
+
+// Records what reaches its object: presses and releases, and where the pointer was while held.
+class TapProbe final : public engine::Component {
+    ENGINE_COMPONENT(TapProbe)
+  public:
+    std::vector<engine::Vec2> downs, ups, held;
+    std::vector<long> downFrames;
+
+  protected:
+    void OnPointerDown(const engine::PointerEvent& ev) override {
+        downs.push_back(ev.world);
+        downFrames.push_back(GetGameObject().GetRuntime().GetTime().frameCount);
+    }
+    void OnPointerUp(const engine::PointerEvent& ev) override { ups.push_back(ev.world); }
+    void Update() override {
+        const engine::Input& in = GetGameObject().GetRuntime().GetInput();
+        if (in.GetMouseButton()) held.push_back(in.MouseWorldPosition());
+    }
+};
+
+void ExpectNear(engine::Vec2 a, engine::Vec2 b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-3f) << what;
+}
+
+struct PlayerRun {
+    testing_support::TestRun run{kPlayAssets.string()};
+    PlayerRun() {
+        if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
+        run->Registry().Register<TapProbe>();
+    }
+    ~PlayerRun() {
+        if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
+    }
+};
+
+std::vector<PlayStep> Script(const std::string& text) {
+    std::vector<PlayStep> steps;
+    std::string error;
+    EXPECT_TRUE(ParsePlayScript(text, steps, &error)) << error;
+    return steps;
+}
+
+TEST(LevelPlayer, TapsAndSwipesLandWhereTheScriptSaysThroughTheCamera) {
+    PlayerRun p;
+    LevelPlayer player(*p.run);
+    std::string error;
+    ASSERT_TRUE(player.Load(1, &error)) << error;
+    // The level is placed shifted and scaled down and its camera looks off-centre, so a point
+    // that survives the trip to pixels and back is a real world point.
+    ASSERT_TRUE(player.SetScript(Script(R"([{"at": 0.1, "tap": "Target"},
+                                            {"at": 0.5, "tap": [-1.9, 0.8]},
+                                            {"at": 0.5, "swipe": [[-1.9, 0.8], [1.0, 0.0]]}])"),
+                                 &error))
+        << error;
+    auto* target = player.FindInLevel("Target")->GetComponent<TapProbe>();
+    auto* other = player.FindInLevel("Object/Other")->GetComponent<TapProbe>();
+    ASSERT_TRUE(target && other);
+
+    PlayResult result = player.Play(2);
+    EXPECT_EQ(result.outcome, "none");
+    EXPECT_DOUBLE_EQ(result.seconds, 2.0);
+    EXPECT_EQ(result.bodies, 2);
+
+    // The object tap goes to its collider's centre, the box's offset included.
+    const engine::Rect box = player.FindInLevel("Target")->GetComponent<engine::Collider2D>()->Bounds();
+    ASSERT_EQ(target->downs.size(), 1u);
+    ASSERT_EQ(target->ups.size(), 1u);
+    ExpectNear(target->downs[0], {box.x + box.width / 2, box.y + box.height / 2}, "object tap");
+    ExpectNear(target->ups[0], target->downs[0], "release where it was pressed");
+
+    // The point tap, then the swipe from the same place: it waits for the tap to finish.
+    ASSERT_EQ(other->downs.size(), 2u);
+    ExpectNear(other->downs[0], {-1.9f, 0.8f}, "point tap");
+    EXPECT_GE(other->downFrames[1] - other->downFrames[0], 2);
+    ASSERT_EQ(other->ups.size(), 2u);
+    ExpectNear(other->ups[1], {1.0f, 0.0f}, "a swipe is released at its last point");
+    // While held the pointer walks from the first point to the last, one step a frame: the
+    // swipe is the last SwipeFrames + 1 frames of holding.
+    const size_t n = LevelPlayer::SwipeFrames + 1;
+    ASSERT_GE(other->held.size(), n);
+    std::vector<engine::Vec2> swipe(other->held.end() - long(n), other->held.end());
+    ExpectNear(swipe.front(), {-1.9f, 0.8f}, "swipe start");
+    ExpectNear(swipe.back(), {1.0f, 0.0f}, "swipe end");
+    for (size_t i = 1; i < n; ++i) EXPECT_GT(swipe[i].x, swipe[i - 1].x);
+}
+
+TEST(LevelPlayer, SameScriptAndSeedGiveTheSameRecordAndBodiesChangeTheHash) {
+    auto play = [](float seconds) {
+        PlayerRun p;
+        LevelPlayer player(*p.run);
+        std::string error;
+        EXPECT_TRUE(player.Load(1, &error)) << error;
+        return player.Play(seconds);
+    };
+    const PlayResult a = play(1), b = play(1), c = play(1.5f);
+    EXPECT_EQ(a.ToJson(), b.ToJson());
+    EXPECT_NE(a.stateHash, c.stateHash) << "the falling bodies moved on, the hash must follow";
+
+    std::optional<engine::JsonValue> doc = engine::JsonValue::Parse(a.ToJson());
+    ASSERT_TRUE(doc && doc->IsObject());
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : doc->Members()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"level", "outcome", "seconds", "events", "bodies", "stateHash"}));
+    EXPECT_EQ(doc->Find("stateHash")->String().size(), 16u);
+}
+
+TEST(LevelPlayer, ScriptsThatCannotBePlayedAreRefusedWithTheStep) {
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"[{\"at\": 1, \"tap\": ", "not valid JSON"},
+        {"{\"at\": 1, \"tap\": \"Pin_1\"}", "must be a list of steps"},
+        {"[3]", "step 1: expected an object"},
+        {"[{\"tap\": \"Pin_1\"}]", "step 1: \"at\" must be a number"},
+        {"[{\"at\": -1, \"tap\": \"Pin_1\"}]", "0 or more"},
+        {"[{\"at\": 1}]", "one of \"tap\" and \"swipe\""},
+        {"[{\"at\": 1, \"tap\": [1, 2], \"swipe\": [[0, 0], [1, 1]]}]", "one of \"tap\" and \"swipe\""},
+        {"[{\"at\": 1, \"tap\": 7}]", "\"tap\" takes an object's name or a point"},
+        {"[{\"at\": 1, \"tap\": [1, 2, 3]}]", "\"tap\" takes an object's name or a point"},
+        {"[{\"at\": 1, \"tap\": \"\"}]", "\"tap\" takes an object's name or a point"},
+        {"[{\"at\": 1, \"swipe\": [[0, 0]]}]", "\"swipe\" takes two points"},
+        {"[{\"at\": 1, \"swipe\": [[0, 0], [1, \"y\"]]}]", "\"swipe\" takes two points"},
+        {"[{\"at\": 1, \"tap\": \"A\", \"hold\": 2}]", "unknown field \"hold\""},
+        {"[{\"at\": 2, \"tap\": \"A\"}, {\"at\": 1, \"tap\": \"B\"}]", "step 2: \"at\" is earlier"},
+    };
+    for (const Case& c : cases) {
+        std::vector<PlayStep> steps;
+        std::string error;
+        EXPECT_FALSE(ParsePlayScript(c.text, steps, &error)) << c.text;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.text << "\n" << error;
+    }
+    EXPECT_EQ(Script("[]").size(), 0u);
+
+    PlayerRun p;
+    LevelPlayer player(*p.run);
+    std::string error;
+    ASSERT_TRUE(player.Load(1, &error)) << error;
+    EXPECT_FALSE(player.SetScript(Script(R"([{"at": 0, "tap": [0, 0]}, {"at": 1, "tap": "Pin_9"}])"), &error));
+    EXPECT_EQ(error, "script step 2: no object named \"Pin_9\" in level 1");
+    EXPECT_FALSE(player.SetScript(Script(R"([{"at": 0, "tap": "Main Camera"}])"), &error));
+    EXPECT_NE(error.find("has no collider to tap"), std::string::npos) << error;
+}
+
+// ---- the command --------------------------------------------------------------------------
+
+class PlayCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        scratch = fs::temp_directory_path() / ("pinfall_play_" + std::to_string(getpid()) + "_" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+    }
+    void TearDown() override { fs::remove_all(scratch); }
+    pinfall_run::Result Run(const std::vector<std::string>& args,
+                            const std::map<std::string, std::string>& env = {}) {
+        return pinfall_run::Run(scratch, args, env);
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        const fs::path p = scratch / name;
+        std::ofstream(p) << text;
+        return p.string();
+    }
+    fs::path scratch;
+};
+
+TEST_F(PlayCommand, TheSameCommandGivesTheSameOutputEveryRun) {
+    const std::string script = Write("taps.json", R"([{"at": 0.3, "tap": [0, 0]}, {"at": 1.0, "tap": [1, -2]},
+                                                      {"at": 1.5, "swipe": [[-3, 2], [3, 2]]}])");
+    const std::vector<std::string> args = {"play", "--headless", "--level", "1", "--script", script,
+                                           "--seconds", "4", "--seed", "7"};
+    pinfall_run::Result first = Run(args), second = Run(args);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(pinfall_run::Lines(first.out), 1u) << first.out;
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_EQ(first.out.rfind("{\"level\":1,", 0), 0u) << first.out;
+}
+
+TEST_F(PlayCommand, TappingAPinByNameSendsActiveObject) {
+    const std::string script = Write("pin.json", R"([{"at": 0.5, "tap": "Pin_1"}])");
+    pinfall_run::Result r = Run({"play", "--headless", "--level", "1", "--script", script, "--seconds", "2"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::optional<engine::JsonValue> doc = engine::JsonValue::Parse(r.out);
+    ASSERT_TRUE(doc && doc->IsObject()) << r.out;
+    const engine::JsonValue* events = doc->Find("events");
+    ASSERT_TRUE(events && events->IsList()) << r.out;
+    int pulls = 0;
+    for (const engine::JsonValue& e : events->Elements()) {
+        if (e.Find("event")->String() != "ActiveObject") continue;
+        ++pulls;
+        EXPECT_NE(e.Find("object")->String().find("Pin_1"), std::string::npos) << r.out;
+        EXPECT_TRUE(e.Find("active")->Bool());
+        EXPECT_GE(e.Find("time")->Number(), 0.5) << r.out;
+        EXPECT_LT(e.Find("time")->Number(), 0.6) << r.out;
+    }
+    EXPECT_EQ(pulls, 1) << r.out;
+}
+
+TEST_F(PlayCommand, BadScriptsLevelsAndOptionsExitTwoWithOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const std::string assets = kPlayAssets.string();
+    const Case cases[] = {
+        {{"play", "--headless", "--level", "1", "--script", Write("bad.json", "[{\"at\": \"soon\"}]")},
+         "bad.json: step 1: \"at\" must be a number"},
+        {{"play", "--headless", "--level", "1", "--script", Write("ghost.json", "[{\"at\": 1, \"tap\": \"Ghost\"}]")},
+         "no object named \"Ghost\""},
+        {{"play", "--headless", "--level", "1", "--script", (scratch / "missing.json").string()},
+         "cannot read the script"},
+        {{"--assets", assets, "play", "--headless", "--level", "1"}, "unknown component 'TapProbe'"},
+        {{"--assets", assets, "play", "--headless", "--level", "2"}, "level 2 is faulty"},
+        {{"--assets", assets, "play", "--headless", "--level", "3"}, "level 3 has no file Levels/Lv_003.json"},
+        {{"play", "--headless", "--level", "0"}, "--level needs a level number from 1"},
+        {{"play", "--headless", "--level", "600"}, "level 600 does not exist"},
+        {{"play", "--headless"}, "--level N is needed"},
+        {{"play", "--headless", "--level", "1", "--seconds", "-2"}, "--seconds"},
+        {{"play", "--headless", "--level", "1", "--seed", "x"}, "--seed"},
+        {{"play", "--headless", "--level", "1", "--frames", "5"}, "not --headless"},
+        {{"play", "--level", "1", "--loud"}, "unknown option '--loud'"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += a + " ";
+        pinfall_run::Result r = Run(c.args);
+        EXPECT_EQ(r.exitCode, 2) << shown << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_EQ(pinfall_run::Lines(r.err), 1u) << shown << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind("pinfall: play: ", 0), 0u) << shown << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << shown << "\n" << r.err;
+    }
+}
+
+// The window under SDL's dummy driver: the level is drawn and the picture saved.
+TEST_F(PlayCommand, InTheWindowTheLevelIsDrawnAndAPictureSaved) {
+    const fs::path picture = scratch / "level.bmp";
+    pinfall_run::Result r = Run({"play", "--level", "1", "--screenshot", picture.string(), "--frames", "5"},
+                                {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_TRUE(fs::exists(picture)) << r.err;
+    EXPECT_GT(fs::file_size(picture), 540u * 960u);
+}
+
+}  // namespace
