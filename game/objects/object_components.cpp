@@ -1,6 +1,11 @@
 #include "objects/object_components.h"
 
 #include "engine/registry.h"
+#include "objects/bar.h"
+#include "objects/pull_bar.h"
+#include "objects/slider_bar.h"
+#include "objects/sub_pull_bar.h"
+#include "objects/sub_slider_bar.h"
 #include "objects/barbell.h"
 #include "objects/rock.h"
 #include "objects/rope.h"
@@ -9,6 +14,12 @@
 #include "objects/wood.h"
 
 void RegisterObjectComponents(engine::ComponentRegistry& registry) {
+    registry.Register<Bar>();
+    registry.Register<PullBar>();
+    registry.Register<SubPullBar>();
+    registry.Register<SliderBar>();
+    registry.Register<SubSliderBar>();
+    registry.Register<ControlChild>();
     registry.Register<Rope>();
     registry.Register<ObjectInGameRope>();
     registry.Register<RockRope>();
