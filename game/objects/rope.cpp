@@ -132,3 +132,5 @@ void Rope::Draw(engine::Renderer& r) {
     r.FillCircle(a, lineWidth * 1.4f, Palette::SteelDark);
     if (isCut) r.FillCircle(b, lineWidth * 0.8f, Palette::Shade(lineColor, 0.8f));
 }
+
+ObjectInGameRope* Rope::ObjectRope() const { return objectRope.Get(); }

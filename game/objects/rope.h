@@ -30,7 +30,7 @@ public:
     engine::Vec2 LastMouse() const { return lastMouse; }
     engine::GameObject* PointDrag() const { return pointDrag.Get(); }
     engine::DistanceJoint2D* Joint() const { return distanceJoint2D.Get(); }
-    ObjectInGameRope* ObjectRope() const { return objectRope.Get(); }
+    ObjectInGameRope* ObjectRope() const;
     // The drawn line: 0 the anchor, 1 the lower end.
     engine::Vec2 LinePoint(int i) const { return linePoints[i == 0 ? 0 : 1]; }
 
