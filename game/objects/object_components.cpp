@@ -1,7 +1,19 @@
 #include "objects/object_components.h"
 
 #include "engine/registry.h"
+#include "objects/chest.h"
+#include "objects/coin_pile.h"
+#include "objects/door.h"
+#include "objects/object_pile_of_gold.h"
+#include "objects/portal.h"
+#include "objects/special_gift.h"
+#include "objects/teleport.h"
+#include "objects/teleport_manager.h"
+#include "objects/teleport_move.h"
+#include "objects/trigger_door.h"
+#include "objects/weapon.h"
 #include "objects/bar.h"
+#include "objects/impact_spark.h"
 #include "objects/pull_bar.h"
 #include "objects/slider_bar.h"
 #include "objects/sub_pull_bar.h"
@@ -20,6 +32,18 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
     registry.Register<SliderBar>();
     registry.Register<SubSliderBar>();
     registry.Register<ControlChild>();
+    registry.Register<ImpactSpark>();
+    registry.Register<Door>();
+    registry.Register<TriggerDoor>();
+    registry.Register<Portal>();
+    registry.Register<Teleport>();
+    registry.Register<TeleportManager>();
+    registry.Register<TeleportMove>();
+    registry.Register<Chest>();
+    registry.Register<ObjectPileOfGold>();
+    registry.Register<CoinPile>();
+    registry.Register<SpecialGift>();
+    registry.Register<Weapon>();
     registry.Register<Rope>();
     registry.Register<ObjectInGameRope>();
     registry.Register<RockRope>();

@@ -2,8 +2,12 @@
 // The colours every level object is drawn in, so a level reads as one picture: wood is the same
 // brown on a door as on a chest, metal the same grey on a sword as on a pin.
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/math.h"
+#include "engine/platform.h"
+#include "engine/transform.h"
 
 namespace Palette {
 
@@ -31,11 +35,53 @@ inline constexpr Color Sparkle = Color::Rgb(255, 252, 220);
 inline constexpr Color Flame = Color::Rgb(240, 110, 30);
 inline constexpr Color FlameCore = Color::Rgb(255, 214, 90);
 inline constexpr Color Iron = Color::Rgb(58, 60, 66);
+inline constexpr Color TeleportRim = Color::Rgb(40, 170, 190);
+inline constexpr Color TeleportCore = Color::Rgb(12, 60, 76);
 
 // The same colour lighter (k > 1) or darker (k < 1), alpha kept.
 inline constexpr Color Shade(Color c, float k) {
     return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
 }
-inline constexpr Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+inline constexpr Color WithAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
+
+// Shapes given in an object's own frame, so whatever its placement, turn, scale or mirroring in
+// the level, the picture follows the object.
+inline engine::Vec2 ToWorld(const engine::Transform& t, engine::Vec2 local) {
+    return t.TransformPoint(engine::Vec3{local.x, local.y, 0}).XY();
+}
+inline void FillLocalPolygon(engine::Renderer& r, const engine::Transform& t,
+                             const std::vector<engine::Vec2>& local, Color c) {
+    std::vector<engine::Vec2> world;
+    world.reserve(local.size());
+    for (engine::Vec2 p : local) world.push_back(ToWorld(t, p));
+    r.FillPolygon(world, c);
+}
+inline void FillLocalRect(engine::Renderer& r, const engine::Transform& t, engine::Vec2 center,
+                          engine::Vec2 size, Color c) {
+    const engine::Vec2 h = size * 0.5f;
+    FillLocalPolygon(r, t,
+                     {center + engine::Vec2{-h.x, -h.y}, center + engine::Vec2{h.x, -h.y},
+                      center + engine::Vec2{h.x, h.y}, center + engine::Vec2{-h.x, h.y}},
+                     c);
+}
+// An ellipse of radii (rx, ry); a circle when they are equal.
+inline void FillLocalEllipse(engine::Renderer& r, const engine::Transform& t, engine::Vec2 center, float rx,
+                             float ry, Color c, int corners = 20) {
+    std::vector<engine::Vec2> pts;
+    pts.reserve(static_cast<size_t>(corners));
+    for (int i = 0; i < corners; ++i) {
+        const float a = 2 * engine::kPi * static_cast<float>(i) / static_cast<float>(corners);
+        pts.push_back(center + engine::Vec2{rx * std::cos(a), ry * std::sin(a)});
+    }
+    FillLocalPolygon(r, t, pts, c);
+}
+inline void LocalLine(engine::Renderer& r, const engine::Transform& t, engine::Vec2 a, engine::Vec2 b,
+                      float width, Color c) {
+    const engine::Vec3 s = t.LossyScale();
+    const float k = std::max(std::fabs(s.x), std::fabs(s.y));
+    r.Line(ToWorld(t, a), ToWorld(t, b), width * k, c);
+}
 
 }  // namespace Palette

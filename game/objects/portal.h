@@ -1,0 +1,47 @@
+#pragma once
+// A pair of portal mouths. A character or sword that walks into one shrinks away, waits unseen
+// and grows back at the other mouth. The mouths are the first two colliders below the portal
+// and ride on the portal's own body, so their contacts come here.
+#include <string>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/collider2d.h"
+#include "engine/component.h"
+#include "engine/rigidbody2d.h"
+
+class Portal : public engine::Component, public engine::Drawable {
+    ENGINE_COMPONENT(Portal)
+public:
+    void Fields(engine::Archive& a) override;
+
+    // What the level editor's reset does too: the tags, an empty list and the two mouths.
+    void Reset();
+
+    engine::Collider2D* Portal1() const { return portal1.Get(); }
+    engine::Collider2D* Portal2() const { return portal2.Get(); }
+    const std::vector<std::string>& TagTarget() const { return tagTarget; }
+    // Bodies that have just come through and are not taken again yet.
+    bool JustChanged(const engine::Rigidbody2D* body) const;
+    size_t JustChangedCount() const;
+
+    float timeScaleIn = 2;
+    float timeScaleOut = 2;
+    float timeWait = 1;
+
+    bool Draws() const override { return true; }
+    void Draw(engine::Renderer& r) override;
+
+protected:
+    void Start() override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void OnTriggerExit2D(engine::Collider2D& other) override;
+
+private:
+    void Carry(engine::Rigidbody2D& body);
+    void DrawMouth(engine::Renderer& r, const engine::Collider2D& mouth, float phase) const;
+
+    engine::Ref<engine::Collider2D> portal1, portal2;
+    std::vector<engine::Ref<engine::Rigidbody2D>> objectJustChange;
+    std::vector<std::string> tagTarget;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// One end of a teleporter pair. Whatever enters an active end is handed to the manager above it,
+// which sends it to the other end; that end stays quiet until the newcomer has left it.
+#include "engine/camera.h"
+#include "engine/collider2d.h"
+#include "engine/component.h"
+
+class Teleport : public engine::Component, public engine::Drawable {
+    ENGINE_COMPONENT(Teleport)
+public:
+    void Fields(engine::Archive& a) override;
+
+    bool IsActiveTele() const { return isActiveTele; }
+    void SetIsActiveTele(bool value) { isActiveTele = value; }
+    engine::Collider2D* Target() const { return target.Get(); }
+    void SetTarget(engine::Collider2D* value) { target = value; }
+
+    bool Draws() const override { return true; }
+    void Draw(engine::Renderer& r) override;
+
+protected:
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void OnTriggerExit2D(engine::Collider2D& other) override;
+
+private:
+    engine::Ref<engine::Collider2D> target;
+    bool isActiveTele = true;
+};
