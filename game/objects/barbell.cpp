@@ -18,7 +18,9 @@ void Barbell::Start() {
     if (!rb2d) rb2d = GetComponent<engine::Rigidbody2D>();
 }
 
-void Barbell::FixedUpdate() { fallingBeforeStep = IsMoveDown(); }
+void Barbell::FixedUpdate() {
+    fallingBeforeStep = IsMoveDown();
+}
 
 void Barbell::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (!collision.rigidbody || !collision.gameObject) return;
@@ -47,7 +49,8 @@ void Barbell::Draw(engine::Renderer& r) {
     for (float side : {-1.0f, 1.0f}) {
         const engine::Vec2 plate = c + along * (side * size.x * 0.36f);
         r.FillRect(plate, {size.x * 0.1f, size.y}, angle, Palette::Iron);
-        r.FillRect(plate + along * (side * size.x * 0.08f), {size.x * 0.06f, size.y * 0.75f}, angle, Palette::Iron);
+        r.FillRect(plate + along * (side * size.x * 0.08f), {size.x * 0.06f, size.y * 0.75f}, angle,
+                   Palette::Iron);
         r.FillRect(plate - along * (side * size.x * 0.07f), {size.x * 0.03f, size.y * 0.4f}, angle,
                    Palette::SteelLight);
     }

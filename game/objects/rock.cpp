@@ -57,5 +57,6 @@ void Rock::Draw(engine::Renderer& r) {
     r.FillPolygon(outline, Palette::StoneDark);
     for (auto& p : outline) p = c + (p - c) * 0.86f;
     r.FillPolygon(outline, Palette::Stone);
-    r.FillCircle(c + engine::Vec2{-0.3f, 0.3f} * radius, radius * 0.22f, Palette::Shade(Palette::Stone, 1.25f));
+    r.FillCircle(c + engine::Vec2{-0.3f, 0.3f} * radius, radius * 0.22f,
+                 Palette::Shade(Palette::Stone, 1.25f));
 }

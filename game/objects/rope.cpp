@@ -4,6 +4,7 @@
 
 #include "core/event_dispatcher.h"
 #include "core/event_key.h"
+#include "core/logs.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/platform.h"
@@ -25,6 +26,12 @@ void Rope::Initialized(ObjectInGameRope* holder) {
     distanceJoint2D = GetComponent<engine::DistanceJoint2D>();
     ObjectInGame* archon = holder ? holder->GetObjectArchon() : nullptr;
     pointDrag = archon ? archon->PointDrag : engine::Ref<engine::GameObject>{};
+    // A rope with nothing to hold, or no point to hold it by, stays undrawn and cannot be cut.
+    if (!archon) {
+        Logs::LogWarning("[Rope] " + Name() + ": no hanging object below its holder", this);
+    } else if (!pointDrag) {
+        Logs::LogWarning("[Rope] " + Name() + ": " + archon->Name() + " has no PointDrag", this);
+    }
     if (archon && distanceJoint2D) {
         engine::Rigidbody2D* body = archon->rb2d.Get();
         if (!body) body = archon->GetGameObject().GetComponentInParent<engine::Rigidbody2D>();
@@ -125,12 +132,14 @@ void Rope::Draw(engine::Renderer& r) {
         const engine::Color twist = Palette::Shade(lineColor, 0.7f);
         for (float s = 0.12f; s < length; s += 0.18f) {
             const Vec2 c = a + along * s;
-            r.Line(c - across * (lineWidth * 0.5f) - along * 0.04f, c + across * (lineWidth * 0.5f) + along * 0.04f,
-                   lineWidth * 0.35f, twist);
+            r.Line(c - across * (lineWidth * 0.5f) - along * 0.04f,
+                   c + across * (lineWidth * 0.5f) + along * 0.04f, lineWidth * 0.35f, twist);
         }
     }
     r.FillCircle(a, lineWidth * 1.4f, Palette::SteelDark);
     if (isCut) r.FillCircle(b, lineWidth * 0.8f, Palette::Shade(lineColor, 0.8f));
 }
 
-ObjectInGameRope* Rope::ObjectRope() const { return objectRope.Get(); }
+ObjectInGameRope* Rope::ObjectRope() const {
+    return objectRope.Get();
+}

@@ -35,9 +35,10 @@ void SpikeBall::Draw(engine::Renderer& r) {
     for (int i = 0; i < n; ++i) {
         const float a = turn + i * (2 * engine::kPi / n);
         const float half = engine::kPi / n * 0.6f;
-        std::vector<engine::Vec2> spike{c + engine::Vec2{std::cos(a - half), std::sin(a - half)} * (core * 0.95f),
-                                        c + engine::Vec2{std::cos(a), std::sin(a)} * radius,
-                                        c + engine::Vec2{std::cos(a + half), std::sin(a + half)} * (core * 0.95f)};
+        std::vector<engine::Vec2> spike{
+            c + engine::Vec2{std::cos(a - half), std::sin(a - half)} * (core * 0.95f),
+            c + engine::Vec2{std::cos(a), std::sin(a)} * radius,
+            c + engine::Vec2{std::cos(a + half), std::sin(a + half)} * (core * 0.95f)};
         r.FillPolygon(spike, Palette::SteelLight);
     }
     r.FillCircle(c, core, Palette::Iron);

@@ -37,8 +37,8 @@ void Wood::OnBurn() {
     }
     if (tweenDestroy) return;
     tweenDestroy = scheduler.Delay(
-        BurnSeconds, [this] { GetGameObject().GetRuntime().Destroy(&GetGameObject()); }, engine::TimeKind::Real,
-        this);
+        BurnSeconds, [this] { GetGameObject().GetRuntime().Destroy(&GetGameObject()); },
+        engine::TimeKind::Real, this);
 }
 
 void Wood::Draw(engine::Renderer& r) {
@@ -79,7 +79,9 @@ void WoodFlame::Fields(engine::Archive& a) {
     a.Field("sortingOrder", sortingOrder);
 }
 
-void WoodFlame::OnEnable() { startedAt = engine::GameTime().unscaledTime; }
+void WoodFlame::OnEnable() {
+    startedAt = engine::GameTime().unscaledTime;
+}
 
 void WoodFlame::Draw(engine::Renderer& r) {
     const float age = float(engine::GameTime().unscaledTime - startedAt);

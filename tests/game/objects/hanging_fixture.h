@@ -38,7 +38,8 @@ public:
 
 struct ActiveObjectLog {
     std::vector<EventKey::ActiveObject> got;
-    Delegate<void(const EventKey::ActiveObject&)> handler{[this](const EventKey::ActiveObject& e) { got.push_back(e); }};
+    Delegate<void(const EventKey::ActiveObject&)> handler{
+        [this](const EventKey::ActiveObject& e) { got.push_back(e); }};
     ActiveObjectLog() { Morvo::EventDispatcher::Instance()->AddListener<EventKey::ActiveObject>(handler); }
     ~ActiveObjectLog() {
         if (Morvo::EventDispatcher::Exists())
@@ -112,6 +113,8 @@ struct HangingScene : ::testing::Test {
     }
 };
 
-inline Vec2 Where(const engine::GameObject& g) { return g.GetTransform().Position().XY(); }
+inline Vec2 Where(const engine::GameObject& g) {
+    return g.GetTransform().Position().XY();
+}
 
 }  // namespace hanging_test

@@ -23,13 +23,15 @@ struct ContactCase {
     Vec2 targetAt, targetVelocity;
     bool gravity;  // off: both keep the velocities they were given
     int hits, touches;
-    bool floor = false;             // a static floor with its top at y = 0
+    bool floor = false;  // a static floor with its top at y = 0
     const char* targetTag = nullptr;
     bool targetHasBody = true;
-    bool probeOnParent = false;     // the contact interfaces sit on the target's parent
+    bool probeOnParent = false;  // the contact interfaces sit on the target's parent
 };
 
-void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ContactCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StrikeContacts : public HangingScene, public ::testing::WithParamInterface<ContactCase> {};
 
@@ -73,8 +75,19 @@ INSTANTIATE_TEST_SUITE_P(
         ContactCase{"RollsIntoItsSide", kRock, {-1.6f, 0}, {5, 0}, {0, 0}, {}, false, 0, 0},
         // Only falling or rolling counts as moving: a rock thrown upward merely touches.
         ContactCase{"RisesIntoTarget", kRock, {0, -1.6f}, {0, 5}, {0, 0}, {}, false, 0, 1},
-        ContactCase{"HitboxOnTheTargetsParent", kRock, {0, 4}, {}, {0, 0.5f}, {}, true, 1, 0, true, nullptr,
-                    true, true}),
+        ContactCase{"HitboxOnTheTargetsParent",
+                    kRock,
+                    {0, 4},
+                    {},
+                    {0, 0.5f},
+                    {},
+                    true,
+                    1,
+                    0,
+                    true,
+                    nullptr,
+                    true,
+                    true}),
     [](const ::testing::TestParamInfo<ContactCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,7 +97,17 @@ INSTANTIATE_TEST_SUITE_P(
         ContactCase{"FallsOntoTargetOnTheFloor", kBarbell, {0, 4}, {}, {0, 0.5f}, {}, true, 1, 0, true},
         ContactCase{"TargetWalksIntoItAtRest", kBarbell, {0, 0}, {}, {-2, 0}, {3, 0}, false, 0, 1},
         ContactCase{"RisesIntoTarget", kBarbell, {0, -2}, {0, 5}, {0, 0}, {}, false, 0, 1},
-        ContactCase{"FallsOntoTargetWithoutBody", kBarbell, {0, 4}, {}, {0, 0.5f}, {}, true, 0, 0, true, nullptr,
+        ContactCase{"FallsOntoTargetWithoutBody",
+                    kBarbell,
+                    {0, 4},
+                    {},
+                    {0, 0.5f},
+                    {},
+                    true,
+                    0,
+                    0,
+                    true,
+                    nullptr,
                     false}),
     [](const ::testing::TestParamInfo<ContactCase>& info) { return std::string(info.param.name); });
 
@@ -94,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         ContactCase{"FallsOntoTargetOnTheFloor", kSpikeBall, {0, 4}, {}, {0, 0.5f}, {}, true, 1, 0, true},
         ContactCase{"TargetWalksIntoItAtRest", kSpikeBall, {0, 0}, {}, {-2, 0}, {3, 0}, false, 1, 0},
         ContactCase{"RisesIntoTarget", kSpikeBall, {0, -2}, {0, 5}, {0, 0}, {}, false, 1, 0},
-        ContactCase{"TargetWithoutBody", kSpikeBall, {0, 4}, {}, {0, 0.5f}, {}, true, 0, 0, true, nullptr,
-                    false}),
+        ContactCase{
+            "TargetWithoutBody", kSpikeBall, {0, 4}, {}, {0, 0.5f}, {}, true, 0, 0, true, nullptr, false}),
     [](const ::testing::TestParamInfo<ContactCase>& info) { return std::string(info.param.name); });
 
 using HangingObjects = HangingScene;

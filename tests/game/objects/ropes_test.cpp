@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/joint2d.h"
+#include "engine/log.h"
 #include "engine/platform.h"
 #include "hanging_fixture.h"
 #include "level/level_data.h"
@@ -30,11 +31,13 @@ struct SwipeCase {
     const char* name;
     std::vector<Vec2> path;  // pressed at the first point, released at the last
     bool cuts;
-    Vec2 cutAt{};  // where the rope parts, when it does
+    Vec2 cutAt{};               // where the rope parts, when it does
     bool releaseFirst = false;  // press and release at the first point, then only hover
 };
 
-void PrintTo(const SwipeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SwipeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RopeSwipe : public HangingScene, public ::testing::WithParamInterface<SwipeCase> {};
 
@@ -68,23 +71,25 @@ TEST_P(RopeSwipe, CutsOnlyWhereOneStepCrossesTheRope) {
 
 INSTANTIATE_TEST_SUITE_P(
     Swipes, RopeSwipe,
-    ::testing::Values(
-        SwipeCase{"OneFastStepAcross", {{-1, 2}, {2.5f, 2}}, true, {0, 2}},
-        SwipeCase{"RightToLeft", {{2, 1.5f}, {-1, 1.5f}}, true, {0, 1.5f}},
-        SwipeCase{"SmallStepsAcross", {{-0.5f, 2.2f}, {-0.3f, 2.2f}, {-0.1f, 2.2f}, {0.1f, 2.2f}, {0.3f, 2.2f}},
-                  true, {0, 2.2f}},
-        SwipeCase{"SlantedStep", {{-1, 1.5f}, {1, 2.5f}}, true, {0, 2}},
-        // Which way the step goes is not looked at: one that starts just beside the rope and
-        // moves away still crosses it within a step's length.
-        SwipeCase{"StepAwayFromJustBeside", {{0.05f, 2}, {1, 2}}, true, {0, 2}},
-        SwipeCase{"StopsShort", {{-1, 2}, {-0.2f, 2}}, false},
-        SwipeCase{"StopsShortInSmallSteps", {{-1.5f, 2}, {-1, 2}, {-0.5f, 2}, {-0.1f, 2}}, false},
-        SwipeCase{"BeyondTheAttachment", {{-1, 0.5f}, {1, 0.5f}}, false},
-        SwipeCase{"AboveTheAnchor", {{-1, 3.5f}, {1, 3.5f}}, false},
-        SwipeCase{"AlongTheRope", {{0, 2.6f}, {0, 1.4f}}, false},
-        SwipeCase{"ParallelBeside", {{0.3f, 2.6f}, {0.3f, 1.4f}}, false},
-        SwipeCase{"PressedButNotMoved", {{-1, 2}, {-1, 2}, {-1, 2}}, false},
-        SwipeCase{"HoverAfterRelease", {{-1, 2}, {1, 2}, {-1, 2}}, false, {}, true}),
+    ::testing::Values(SwipeCase{"OneFastStepAcross", {{-1, 2}, {2.5f, 2}}, true, {0, 2}},
+                      SwipeCase{"RightToLeft", {{2, 1.5f}, {-1, 1.5f}}, true, {0, 1.5f}},
+                      SwipeCase{"SmallStepsAcross",
+                                {{-0.5f, 2.2f}, {-0.3f, 2.2f}, {-0.1f, 2.2f}, {0.1f, 2.2f}, {0.3f, 2.2f}},
+                                true,
+                                {0, 2.2f}},
+                      SwipeCase{"SlantedStep", {{-1, 1.5f}, {1, 2.5f}}, true, {0, 2}},
+                      // Which way the step goes is not looked at: one that starts just beside the rope and
+                      // moves away still crosses it within a step's length.
+                      SwipeCase{"StepAwayFromJustBeside", {{0.05f, 2}, {1, 2}}, true, {0, 2}},
+                      SwipeCase{"StopsShort", {{-1, 2}, {-0.2f, 2}}, false},
+                      SwipeCase{
+                          "StopsShortInSmallSteps", {{-1.5f, 2}, {-1, 2}, {-0.5f, 2}, {-0.1f, 2}}, false},
+                      SwipeCase{"BeyondTheAttachment", {{-1, 0.5f}, {1, 0.5f}}, false},
+                      SwipeCase{"AboveTheAnchor", {{-1, 3.5f}, {1, 3.5f}}, false},
+                      SwipeCase{"AlongTheRope", {{0, 2.6f}, {0, 1.4f}}, false},
+                      SwipeCase{"ParallelBeside", {{0.3f, 2.6f}, {0.3f, 1.4f}}, false},
+                      SwipeCase{"PressedButNotMoved", {{-1, 2}, {-1, 2}, {-1, 2}}, false},
+                      SwipeCase{"HoverAfterRelease", {{-1, 2}, {1, 2}, {-1, 2}}, false, {}, true}),
     [](const ::testing::TestParamInfo<SwipeCase>& info) { return std::string(info.param.name); });
 
 using Ropes = HangingScene;
@@ -250,6 +255,27 @@ TEST_F(Ropes, RopeIsDrawnFromAnchorToItsLowerEnd) {
     EXPECT_NEAR(Vec2::Distance(after.lines[0].b, kAnchor), 0.5f, 0.02f);
     // The whole scene draws through the runtime too (every hanging object has a look).
     run->Render();
+}
+
+TEST_F(Ropes, RopeWithoutAnAttachmentPointSaysSoAndCannotBeCut) {
+    engine::LogCapture logs;
+    const char* kLevel = R"({"name": "NoPoint", "children": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 5}]},
+        {"name": "Holder", "position": [0, 3], "components": [{"type": "RockRope"}], "children": [
+          {"template": "Prefabs/Objects/Rope", "name": "Rope"},
+          {"template": "Prefabs/Objects/Rock", "name": "Rock", "position": [0, -2.5],
+           "components": [{"type": "Rock", "PointDrag": null}]}]}]})";
+    engine::GameObject* stored = run->Templates().Parse(kLevel, "no point");
+    ASSERT_NE(stored, nullptr);
+    run->Instantiate(*stored);
+    run.Step(0.04f);
+    EXPECT_TRUE(logs.Contains(engine::LogLevel::Warning, "[Rope] Rope: Rock has no PointDrag"))
+        << logs.Text();
+    Swipe({{-1, 2}, {1, 2}});
+    Rope* rope = Named("Holder/Rope")->GetComponent<Rope>();
+    EXPECT_FALSE(rope->IsCut());
+    EXPECT_EQ(rope->PointDrag(), nullptr);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Burning wood: flames from the pool, gone half a second after the first burn, in real time.
+#include "objects/wood.h"
+
 #include <gtest/gtest.h>
 
 #include "core/pool_manager.h"
 #include "engine/templates.h"
 #include "engine/time.h"
 #include "hanging_fixture.h"
-#include "objects/wood.h"
 
 namespace {
 
