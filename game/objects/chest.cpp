@@ -47,7 +47,8 @@ void Chest::OnCollisionEnter2D(const engine::Collision2D& collision) {
     const bool falling = ImpactVelocity().y < -0.01f;
     if (IsDown() && !collision.rigidbody->GetGameObject().CompareTag("Player") && falling) {
         if (auto* hit = FindContact<IHit>(struck)) hit->OnHit();
-        SoundManager::Instance()->PlayAudioClip(AudioClipDefine::MetalImpact, PlaySoundType::Override);
+        if (auto* sound = SoundManager::Instance())
+            sound->PlayAudioClip(AudioClipDefine::MetalImpact, PlaySoundType::Override);
         return;
     }
     if (auto* taker = FindContact<IEquipable>(struck)) {

@@ -27,17 +27,23 @@ void Teleport::OnTriggerExit2D(engine::Collider2D& other) {
 
 void Teleport::Draw(engine::Renderer& r) {
     const engine::Transform& t = GetTransform();
+    // Sized to its own sensing circle, so what is drawn is what sends.
+    float radius = 0.5f;
+    if (auto* circle = GetComponent<engine::CircleCollider2D>()) radius = circle->Radius();
+    const float k = radius / 0.5f;
     const float pulse =
         0.5f + 0.5f * std::sin(static_cast<float>(GetGameObject().GetRuntime().GetTime().time) * 4);
     const float glow = isActiveTele ? 0.35f + 0.3f * pulse : 0.15f;
-    Palette::FillLocalEllipse(r, t, {0, 0}, 0.6f, 0.6f, Palette::WithAlpha(Palette::TeleportRim, glow));
-    Palette::FillLocalEllipse(r, t, {0, 0}, 0.5f, 0.5f, Palette::TeleportRim);
-    Palette::FillLocalEllipse(r, t, {0, 0}, 0.38f, 0.38f, Palette::TeleportCore);
+    Palette::FillLocalEllipse(r, t, {0, 0}, 0.6f * k, 0.6f * k,
+                              Palette::WithAlpha(Palette::TeleportRim, glow));
+    Palette::FillLocalEllipse(r, t, {0, 0}, 0.5f * k, 0.5f * k, Palette::TeleportRim);
+    Palette::FillLocalEllipse(r, t, {0, 0}, 0.38f * k, 0.38f * k, Palette::TeleportCore);
     // Rings that light up only while the end can send.
     const engine::Color ring =
         isActiveTele ? Palette::TeleportRim : Palette::Shade(Palette::TeleportRim, 0.5f);
-    for (float k : {0.28f, 0.16f}) {
-        Palette::FillLocalEllipse(r, t, {0, 0}, k, k, ring);
-        Palette::FillLocalEllipse(r, t, {0, 0}, k - 0.05f, k - 0.05f, Palette::TeleportCore);
+    for (float ringRadius : {0.28f, 0.16f}) {
+        Palette::FillLocalEllipse(r, t, {0, 0}, ringRadius * k, ringRadius * k, ring);
+        Palette::FillLocalEllipse(r, t, {0, 0}, (ringRadius - 0.05f) * k, (ringRadius - 0.05f) * k,
+                                  Palette::TeleportCore);
     }
 }
