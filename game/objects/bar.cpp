@@ -19,6 +19,8 @@ constexpr float kBlockerStart = 0.42f;  // and the blocker and gas boxes this fa
 constexpr float kBlockerThickness = 0.2f;
 constexpr float kGasBoxHeight = 1;
 constexpr float kMovingThickness = 0.6f;
+// A bar's picture is laid out with a margin around the plank; this much of its width is wood.
+constexpr float kPlankShare = 0.3f;
 }  // namespace
 
 void Bar::Fields(engine::Archive& a) {
@@ -94,13 +96,13 @@ void Bar::Draw(engine::Renderer& r) {
     const engine::Vec3 scale = tf.LossyScale();
     const engine::Vec2 axis = tf.Up().XY().Normalized();
     const float length = pictureSize.y * std::fabs(scale.y);
-    const float thickness = pictureSize.x * std::fabs(scale.x);
+    const float thickness = pictureSize.x * kPlankShare * std::fabs(scale.x);
     if (length <= 0 || thickness <= 0) return;
     const engine::Vec2 centre = tf.Position().XY() + axis * (length * 0.5f);
     const float angle = std::atan2(axis.y, axis.x) * engine::kRad2Deg;
     // A plank: dark rim, body, a lighter grain line along it.
     r.FillRect(centre, {length, thickness}, angle, Palette::WoodDark);
-    r.FillRect(centre, {length - 0.08f, thickness - 0.08f}, angle, Palette::Wood);
+    r.FillRect(centre, {length - 0.06f, thickness - 0.06f}, angle, Palette::Wood);
     const engine::Vec2 across{-axis.y, axis.x};
     r.FillRect(centre + across * (thickness * 0.18f), {length - 0.2f, thickness * 0.12f}, angle, Palette::WoodLight);
 }

@@ -212,7 +212,7 @@ void PullBar::Draw(engine::Renderer& r) {
     const float length = sizeBar.x * std::fabs(scale.x);
     const float thick = sizeBar.y * std::fabs(scale.y);
     const float handle = thick * 0.5f;
-    const float shaft = thick * 0.32f;
+    const float shaft = thick * 0.4f;
     const float angle = std::atan2(axis.y, axis.x) * engine::kRad2Deg;
 
     // Shaft from the handle to a pointed tip, the end that goes in first.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/pool_manager.h"
+#include "engine/time.h"
 #include "level/level_manager.h"
 #include "objects/bar.h"
 #include "objects/pull_bar.h"
@@ -59,6 +61,28 @@ TEST(PullBarBlocking, APinCrossedByAnotherBumpsUntilThatOneIsPulled) {
     EXPECT_EQ(active.got[1].ObjActived, &across->GetGameObject());
     EXPECT_TRUE(active.got[0].Active && active.got[1].Active);
     EXPECT_EQ(s.Sounds(), 3u);
+}
+
+TEST(PullBarBlocking, TheImpactBurstComesFromThePoolAtTheBlockerAndGoesBackAfterASecond) {
+    PinScene s;
+    ASSERT_TRUE(s.Load("Blocked"));
+    engine::GameObject* effect = s.run->Templates().Load("Prefabs/Objects/PinImpact");
+    ASSERT_TRUE(effect);
+    PoolManager* pool = PoolManager::Instance();
+    EXPECT_EQ(pool->CountPooled(effect), 1) << "one waiting copy per pin kind";
+    s.Tap({0.5f, 0});
+    s.run.Step(0.46f);
+    EXPECT_EQ(pool->CountSpawned(effect), 0) << "not before the pin reaches the blocker";
+    s.run.Step(0.06f);
+    std::vector<engine::GameObject*> out = pool->GetSpawned(effect);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_NEAR(Where(*out[0]).x, -2.4f, 1e-3f);
+    EXPECT_NEAR(Where(*out[0]).y, 0, 1e-3f);
+    engine::SetTimeScale(0.5f);  // the burst keeps real time
+    s.run.Step(1.02f);
+    engine::SetTimeScale(1);
+    EXPECT_EQ(pool->CountSpawned(effect), 0);
+    EXPECT_EQ(pool->CountPooled(effect), 1);
 }
 
 TEST(PullBarBlocking, CheckBlockIgnoresTheOwnBlockerAndPinsThatAreOut) {
