@@ -1,5 +1,7 @@
 #pragma once
 // A rock: hits what it falls or rolls onto, only touches what it rests on.
+#include <limits>
+
 #include "engine/camera.h"
 #include "engine/math.h"
 #include "objects/object_in_game.h"
@@ -10,7 +12,7 @@ public:
     void Fields(engine::Archive& a) override;
 
     // Below this the rock counts as still: the smallest positive float.
-    static constexpr float Epsilon = 1.401298e-45f;
+    static constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
     // A struck body falling faster than this is taken to be falling with the rock, not struck.
     static constexpr float FallingFastSpeed = -1.5f;
 
