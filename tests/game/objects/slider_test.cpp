@@ -8,6 +8,7 @@
 #include "engine/physics.h"
 #include "engine/rigidbody2d.h"
 #include "objects/bar.h"
+#include "objects/pull_bar.h"
 #include "objects/slider_bar.h"
 #include "pins_fixture.h"
 
@@ -129,6 +130,29 @@ TEST(SliderBarTaps, SpeedBasedMovesTakeTheirDistanceOverTheSpeed) {
     EXPECT_NEAR(PartX(*gate), 0.5f + 6 * 0.26f, 0.13f);
     s.run.Step(0.3f);
     EXPECT_NEAR(PartX(*gate), 3.5f, 1e-4f);
+}
+
+// A slider's bar is a blocker like a pin's: a pin whose path it crosses stays until it moves away.
+TEST(SliderBarTaps, APinBehindTheBarGoesOnceTheBarHasMovedAway) {
+    PinScene s;
+    const std::string level = R"({"name": "GateAndPin", "children": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 8}]},
+        {"template": "Prefabs/Objects/SliderBar", "name": "Gate", "position": [-2, 2]},
+        {"template": "Prefabs/Objects/Pin", "name": "Pin", "position": [0, 3]}]})";
+    ASSERT_TRUE(s.LoadText(level, "GateAndPin"));
+    SliderBar* gate = s.Get<SliderBar>("Gate");
+    PullBar* pin = s.Get<PullBar>("Pin");
+    ASSERT_TRUE(gate && pin);
+    s.Tap({1.5f, 3});
+    EXPECT_FALSE(pin->WasOut) << "the upright bar stands across its path";
+    s.run.Step(1.2f);
+    s.Tap({0, 2});
+    s.Tap({1.5f, 3});
+    EXPECT_FALSE(pin->WasOut) << "the bar has only just started to move";
+    s.run.Step(0.8f);
+    s.Tap({1.5f, 3});
+    EXPECT_TRUE(pin->WasOut);
 }
 
 TEST(SliderBarLayout, ListsFollowTheBarsAndTheEndsFollowTheRail) {
