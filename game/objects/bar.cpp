@@ -104,5 +104,6 @@ void Bar::Draw(engine::Renderer& r) {
     r.FillRect(centre, {length, thickness}, angle, Palette::WoodDark);
     r.FillRect(centre, {length - 0.06f, thickness - 0.06f}, angle, Palette::Wood);
     const engine::Vec2 across{-axis.y, axis.x};
-    r.FillRect(centre + across * (thickness * 0.18f), {length - 0.2f, thickness * 0.12f}, angle, Palette::WoodLight);
+    r.FillRect(centre + across * (thickness * 0.18f), {length - 0.2f, thickness * 0.12f}, angle,
+               Palette::WoodLight);
 }

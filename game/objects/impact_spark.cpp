@@ -13,7 +13,9 @@ void ImpactSpark::Fields(engine::Archive& a) {
     a.Field("rays", rays);
 }
 
-void ImpactSpark::Update() { age += engine::GameTime().unscaledDeltaTime; }
+void ImpactSpark::Update() {
+    age += engine::GameTime().unscaledDeltaTime;
+}
 
 void ImpactSpark::Draw(engine::Renderer& r) {
     if (duration <= 0 || age >= duration || rays <= 0) return;

@@ -58,7 +58,9 @@ void PullBar::AssignAction(std::function<void()> callback) {
     if (callback) actionWhenPull.push_back(std::move(callback));
 }
 
-void PullBar::UnAssignAction() { actionWhenPull.clear(); }
+void PullBar::UnAssignAction() {
+    actionWhenPull.clear();
+}
 
 void PullBar::Start() {
     if (engine::GameObject* effect = effectImpact.Get())
@@ -146,7 +148,8 @@ bool PullBar::CheckBlock() {
     const engine::Vec2 origin = tf.Position().XY();
     const engine::Vec2 direction = (-tf.Right()).XY().Normalized();
     const float length = sizeBar.x * std::fabs(tf.LossyScale().x);
-    std::vector<engine::RaycastHit2D> hits = engine::Physics2D::RaycastAll(origin, direction, length, layerBlock);
+    std::vector<engine::RaycastHit2D> hits =
+        engine::Physics2D::RaycastAll(origin, direction, length, layerBlock);
 
     if (engine::GameObject* picture = renderer.Get()) {
         GetGameObject().GetRuntime().GetTweens().Kill(picture);
@@ -225,8 +228,9 @@ void PullBar::Draw(engine::Renderer& r) {
     r.FillRect(shaftMid, {shaftLength, shaft * 0.6f}, angle, Tinted(Palette::Steel, tint));
     r.FillRect(shaftMid + across * (shaft * 0.15f), {shaftLength, shaft * 0.15f}, angle,
                Tinted(Palette::SteelLight, tint));
-    r.FillPolygon({shaftEnd + across * (shaft * 0.5f), base + axis * length, shaftEnd - across * (shaft * 0.5f)},
-                  Tinted(Palette::SteelDark, tint));
+    r.FillPolygon(
+        {shaftEnd + across * (shaft * 0.5f), base + axis * length, shaftEnd - across * (shaft * 0.5f)},
+        Tinted(Palette::SteelDark, tint));
 
     // The handle: a red ring the player grabs, at the end that comes out first.
     const engine::Vec2 ring = base + axis * handle;

@@ -16,8 +16,8 @@
 
 namespace {
 constexpr float kBaseForce = 5;
-constexpr float kLightMass = 0.5f;        // lighter bodies get a plain nudge
-constexpr float kStickyFriction = 2;      // bodies this sticky would ride along without a hard shove
+constexpr float kLightMass = 0.5f;    // lighter bodies get a plain nudge
+constexpr float kStickyFriction = 2;  // bodies this sticky would ride along without a hard shove
 constexpr float kStickyBoost = 100;
 constexpr float kPushReach = 0.15f;
 constexpr float kPushBoxThickness = 0.05f;
@@ -59,7 +59,8 @@ void SliderBar::Start() {
     // The rail takes taps in front of the moving part, which stays between it and the level.
     engine::Transform& tf = GetTransform();
     tf.SetLocalPosition(tf.LocalPosition() - engine::Vec3::Forward());
-    if (engine::GameObject* sub = subSliderBar.Get()) sub->GetTransform().Translate(engine::Vec3::Forward() * 0.5f);
+    if (engine::GameObject* sub = subSliderBar.Get())
+        sub->GetTransform().Translate(engine::Vec3::Forward() * 0.5f);
     rb2d = GetGameObject().GetComponentInChildren<engine::Rigidbody2D>();
     barCollider.clear();
     engine::Ref<SliderBar> self(this);
@@ -104,7 +105,9 @@ void SliderBar::Layout() {
         if (Bar* b = bar[i].Get()) b->UpdateSize(sizeBar[i], false);
 }
 
-void SliderBar::OnPointerDown(const engine::PointerEvent&) { Tapped(); }
+void SliderBar::OnPointerDown(const engine::PointerEvent&) {
+    Tapped();
+}
 
 void SliderBar::Tapped() {
     if (isLock) return;
@@ -117,7 +120,8 @@ void SliderBar::MoveToOtherPosition() {
     const float target = status == Status::End ? offset.x : sizeSlider.x - offset.x;
     status = status == Status::End ? Status::Begin : Status::End;
     if (activeRequired)
-        Morvo::EventDispatcher::Instance()->Dispatch(EventKey::ActiveObject{&GetGameObject(), status == statusActive});
+        Morvo::EventDispatcher::Instance()->Dispatch(
+            EventKey::ActiveObject{&GetGameObject(), status == statusActive});
     CheckMove(false, 1);
     for (Bar* b : Bars()) b->IncreaseSize();
 

@@ -7,7 +7,9 @@ void SubSliderBar::Fields(engine::Archive& a) {
     a.Field("rb2D", rb2D);
 }
 
-SliderBar* SubSliderBar::Owner() const { return sliderBar.Get(); }
+SliderBar* SubSliderBar::Owner() const {
+    return sliderBar.Get();
+}
 
 void SubSliderBar::Initialized(SliderBar* owner) {
     sliderBar = owner;

@@ -106,6 +106,8 @@ private:
     }
 };
 
-inline Vec2 Where(const engine::GameObject& g) { return g.GetTransform().Position().XY(); }
+inline Vec2 Where(const engine::GameObject& g) {
+    return g.GetTransform().Position().XY();
+}
 
 }  // namespace pins_test

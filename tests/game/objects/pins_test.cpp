@@ -176,9 +176,10 @@ TEST(PullBarRelease, TapsAndSwipes) {
                  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
                   "components": [{"type": "Camera", "orthographicSize": 8}]},
                  {"template": "Prefabs/Objects/Pin", "name": "Pin", "position": [0, 0], "rotation": [)" +
-            std::to_string(c.rotation.x) + "," + std::to_string(c.rotation.y) + "," + std::to_string(c.rotation.z) +
-            R"(], "components": [{"type": "PullBar", "activeRequired": true, "status": )" + std::to_string(c.status) +
-            "}]}]}";
+            std::to_string(c.rotation.x) + "," + std::to_string(c.rotation.y) + "," +
+            std::to_string(c.rotation.z) +
+            R"(], "components": [{"type": "PullBar", "activeRequired": true, "status": )" +
+            std::to_string(c.status) + "}]}]}";
         ASSERT_TRUE(s.LoadText(level, "Swipe"));
         PullBar* pin = s.Get<PullBar>("Pin");
         ASSERT_TRUE(pin);

@@ -24,7 +24,9 @@ std::string GateLevel(const std::string& sliderFields) {
            sliderFields + "}]}]}";
 }
 
-float PartX(SliderBar& gate) { return gate.SubSliderBarObject()->GetTransform().LocalPosition().x; }
+float PartX(SliderBar& gate) {
+    return gate.SubSliderBarObject()->GetTransform().LocalPosition().x;
+}
 
 // The moving bar stands upright on the part, 1.2 units above the rail.
 Vec2 OnTheBar(SliderBar& gate) {
@@ -39,9 +41,9 @@ TEST(SliderBarTaps, TwoTapsSendTheActivationAndTakeItBack) {
     for (const Case c : {Case{1, true, false}, Case{0, false, true}}) {
         SCOPED_TRACE(c.statusActive);
         PinScene s;
-        ASSERT_TRUE(s.LoadText(GateLevel(R"(, "activeRequired": true, "statusActive": )" +
-                                         std::to_string(c.statusActive)),
-                               "Gate"));
+        ASSERT_TRUE(s.LoadText(
+            GateLevel(R"(, "activeRequired": true, "statusActive": )" + std::to_string(c.statusActive)),
+            "Gate"));
         SliderBar* gate = s.Get<SliderBar>("Gate");
         ASSERT_TRUE(gate);
         Bar* bar = gate->Bars().at(0);
@@ -182,7 +184,7 @@ TEST(SliderBarPush, HeavyStickyBodiesGetAHundredfoldPushThatStaysForTheRestOfThe
     struct Body {
         float rightEdge;  // x of the side facing the bar (its face is at 0.4)
         float mass;
-        float friction;   // < 0: no material
+        float friction;  // < 0: no material
     };
     struct Case {
         const char* what;
@@ -224,7 +226,8 @@ TEST(SliderBarPush, HeavyStickyBodiesGetAHundredfoldPushThatStaysForTheRestOfThe
         s.run.Step(0.02f);
         for (size_t i = 0; i < bodies.size(); ++i) {
             const float expected = -c.force[i] / c.bodies[i].mass * 0.02f;
-            EXPECT_NEAR(bodies[i]->Velocity().x, expected, std::fabs(expected) * 1e-3f + 1e-6f) << "body " << i;
+            EXPECT_NEAR(bodies[i]->Velocity().x, expected, std::fabs(expected) * 1e-3f + 1e-6f)
+                << "body " << i;
             EXPECT_NEAR(bodies[i]->Velocity().y, 0, 1e-5f);
         }
     }
