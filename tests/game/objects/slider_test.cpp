@@ -178,6 +178,20 @@ TEST(SliderBarLayout, ListsFollowTheBarsAndTheEndsFollowTheRail) {
     EXPECT_FALSE(gate->CheckBlockByRaycast());
 }
 
+TEST(SliderBarLayout, AFlatBarKeepsItsBoxWhileMoving) {
+    PinScene s;
+    ASSERT_TRUE(s.LoadText(GateLevel(R"(, "anglePerBar": [0])"), "Gate"));
+    SliderBar* gate = s.Get<SliderBar>("Gate");
+    ASSERT_TRUE(gate);
+    Bar* bar = gate->Bars().at(0);
+    EXPECT_NEAR(bar->BoxCollision()->Size().y, 0.75f, 1e-5f);
+    s.Tap({0, 2});
+    EXPECT_NEAR(bar->BoxCollision()->Size().y, 0.75f, 1e-5f);
+    EXPECT_EQ(bar->SizeBefore(), 0);
+    s.run.Step(0.8f);
+    EXPECT_NEAR(bar->BoxCollision()->Size().y, 0.75f, 1e-5f);
+}
+
 // The push a check gives each body lying just ahead of the bar, read back as the velocity it has
 // after one step (no gravity, so dv = F / m × dt).
 TEST(SliderBarPush, HeavyStickyBodiesGetAHundredfoldPushThatStaysForTheRestOfTheCheck) {
