@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "run_pinfall.h"
@@ -74,6 +75,21 @@ TEST_F(CheckLevels, ShippedLevelsAllPass) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(", 0 faults"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find(" 0 level files"), std::string::npos) << "no levels were found: " << r.err;
+}
+
+// The complete example in docs/levels.md is a level that passes, so the page cannot drift.
+TEST_F(CheckLevels, TheDocumentedExampleLevelPasses) {
+    const std::string page = pinfall_run::ReadAll(fs::path(PINFALL_FIXTURES_DIR) / ".." / ".." / "docs" / "levels.md");
+    const size_t section = page.find("## A small complete level");
+    ASSERT_NE(section, std::string::npos);
+    const size_t begin = page.find("```json\n", section) + 8, end = page.find("```", begin);
+    ASSERT_LT(begin, end);
+    fs::create_directories(scratch);
+    const fs::path file = scratch / "Lv_001.json";
+    std::ofstream(file) << page.substr(begin, end - begin);
+    pinfall_run::Result r = Run({"check-levels", file.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
 }
 
 TEST_F(CheckLevels, CommandLineMistakesExitTwo) {

@@ -172,6 +172,65 @@ TEST(LevelPlayer, ScriptsThatCannotBePlayedAreRefusedWithTheStep) {
     EXPECT_NE(error.find("has no collider to tap"), std::string::npos) << error;
 }
 
+// ---- the shipped levels, played ------------------------------------------------------------
+
+// Each shipped level played the way it is meant to be: the operations the level counts arrive in
+// order, and what they free ends where the level's design says.
+TEST(ShippedLevels, PlayedAsDesignedTheyCountEveryOperationAndMoveWhatTheyFree) {
+    struct Where {
+        const char* object;
+        float minX, maxX, minY, maxY;  // world box it must end in
+    };
+    struct Case {
+        int level;
+        const char* script;
+        std::vector<std::string> operations;  // "path:active"
+        std::vector<Where> after;
+    };
+    const Case cases[] = {
+        {1, R"([{"at": 0.5, "tap": "Pin_1"}])", {"Lv_001/Object/Pin_1:1"}, {{"Rock", 0, 4.5f, -7, -4.5f}}},
+        // The chest waits for both pins, then drops to the floor.
+        {2, R"([{"at": 0.3, "tap": "Pin_1"}, {"at": 1.5, "tap": "Pin_2"}])",
+         {"Lv_002/Object/Pin_1:1", "Lv_002/Object/Pin_2:1"},
+         {{"Chest", -1.5f, 1.5f, -7, -5.5f}}},
+        // Sliding the shelf away drops the gold; sliding it back takes the operation back.
+        {3, R"([{"at": 0.3, "tap": "Slider_1"}, {"at": 2.5, "tap": "Slider_1"}])",
+         {"Lv_003/Object/Slider_1:1", "Lv_003/Object/Slider_1:0"},
+         {{"PileOfGold", -4.5f, 0, -7, -5.5f}}},
+        // A swipe across the rock's rope cuts it; the plank's ropes hang elsewhere and stay whole.
+        {4, R"([{"at": 0.5, "swipe": [[-1.5, 5.2], [1.5, 5.2]]}])", {"Lv_004/Object/RockRope/Rope:1"},
+         {{"Object/RockRope/Rock", -1.5f, 1.5f, -7, -5.5f}, {"Object/WoodRope/Wood", -3.5f, -1.7f, 1, 2.5f}}},
+        // The rock falls on the switch, the trapdoor opens and the sword drops to the hero's floor.
+        {5, R"([{"at": 0.3, "tap": "Pin_1"}])", {"Lv_005/Object/Pin_1:1"}, {{"Sword", -3, -1, -7, -5.5f}}},
+        // The lying pin is blocked until the upright one has gone; the rock then lands on the
+        // ramp and rolls to the right wall, and the gold below stays put.
+        {6, R"([{"at": 0.3, "tap": "Pin_1"}, {"at": 1.0, "tap": "Pin_2"}, {"at": 1.6, "tap": "Pin_1"}])",
+         {"Lv_006/Object/Pin_2:1", "Lv_006/Object/Pin_1:1"},
+         {{"Rock", 2.5f, 4.5f, -1.5f, 0}, {"PileOfGold", 1.7f, 2.3f, -7, -6}}},
+    };
+    for (const Case& c : cases) {
+        if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
+        testing_support::TestRun run;
+        LevelPlayer player(*run);
+        std::string error;
+        ASSERT_TRUE(player.Load(c.level, &error)) << error;
+        ASSERT_TRUE(player.SetScript(Script(c.script), &error)) << c.level << ": " << error;
+        const PlayResult result = player.Play(6);
+        std::vector<std::string> operations;
+        for (const PlayEventRecord& e : result.events)
+            if (e.event == "ActiveObject") operations.push_back(e.object + ":" + (e.active ? "1" : "0"));
+        EXPECT_EQ(operations, c.operations) << "level " << c.level << "\n" << result.ToJson();
+        for (const Where& w : c.after) {
+            engine::GameObject* g = player.FindInLevel(w.object);
+            ASSERT_NE(g, nullptr) << c.level << ": " << w.object;
+            const engine::Vec3 at = g->GetTransform().Position();
+            EXPECT_TRUE(at.x >= w.minX && at.x <= w.maxX && at.y >= w.minY && at.y <= w.maxY)
+                << "level " << c.level << ": " << w.object << " ended at " << at.x << ", " << at.y;
+        }
+    }
+    if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
+}
+
 // ---- the command --------------------------------------------------------------------------
 
 class PlayCommand : public ::testing::Test {
