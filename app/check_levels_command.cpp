@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 int Usage(const std::string& message) {
-    std::fprintf(stderr, "pinfall: check-levels: %s (usage: pinfall check-levels [FILE|DIR])\n", message.c_str());
+    std::fprintf(stderr, "pinfall: check-levels: %s (usage: pinfall check-levels [FILE|DIR])\n",
+                 message.c_str());
     return 2;
 }
 
@@ -37,7 +38,8 @@ int RunCheckLevels(const AppContext& app, const std::vector<std::string>& args) 
     std::vector<std::string> files;
     if (fs::is_directory(target, ec)) {
         for (const auto& entry : fs::directory_iterator(target, ec))
-            if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path().string());
+            if (entry.is_regular_file() && entry.path().extension() == ".json")
+                files.push_back(entry.path().string());
         std::sort(files.begin(), files.end());
     } else if (fs::exists(target, ec)) {
         files.push_back(target);

@@ -84,7 +84,8 @@ std::string ParseArgs(const std::vector<std::string>& args, PlayArgs& out) {
         if (value.empty()) return name + " needs a value";
         long n = 0;
         if (name == "--level") {
-            if (!ParseWhole(value, 1, 1'000'000, n)) return "--level needs a level number from 1, got '" + value + "'";
+            if (!ParseWhole(value, 1, 1'000'000, n))
+                return "--level needs a level number from 1, got '" + value + "'";
             out.level = int(n);
             haveLevel = true;
         } else if (name == "--script") {
@@ -100,7 +101,8 @@ std::string ParseArgs(const std::vector<std::string>& args, PlayArgs& out) {
             errno = 0;
             char* end = nullptr;
             unsigned long long s = std::strtoull(value.c_str(), &end, 10);
-            if (*end != '\0' || errno != 0 || value[0] == '-') return "--seed needs a whole number, got '" + value + "'";
+            if (*end != '\0' || errno != 0 || value[0] == '-')
+                return "--seed needs a whole number, got '" + value + "'";
             out.seed = s;
         } else if (name == "--screenshot") {
             out.screenshot = value;
@@ -164,7 +166,7 @@ int PlayHeadless(const AppContext& app, const PlayArgs& a, std::vector<PlayStep>
 // level so a picture shows the whole puzzle.
 class SpotMarker final : public engine::Component, public engine::Drawable {
     ENGINE_COMPONENT(SpotMarker)
-  public:
+public:
     SpotMarker(std::string label, engine::Color color) : label(std::move(label)), color(color) {}
     bool Draws() const override { return true; }
     int SortingOrder() const override { return 50; }
@@ -176,7 +178,7 @@ class SpotMarker final : public engine::Component, public engine::Drawable {
         r.Text(label, feet + engine::Vec2{0, 2.05f}, 0.38f, engine::Color::White());
     }
 
-  private:
+private:
     std::string label;
     engine::Color color;
 };
@@ -204,7 +206,9 @@ int PlayInWindow(const AppContext& app, const PlayArgs& a, std::vector<PlayStep>
     std::string why;
     auto backend = engine::MakeSdlBackend(engine::WindowOptions{}, &why);
     if (!backend) {
-        std::fprintf(stderr, "%s: no display found (set DISPLAY or run under xvfb-run); headless play: %s play --headless --level N\n",
+        std::fprintf(stderr,
+                     "%s: no display found (set DISPLAY or run under xvfb-run); headless play: %s play "
+                     "--headless --level N\n",
                      app.program.c_str(), app.program.c_str());
         return 1;
     }
@@ -233,7 +237,8 @@ int PlayInWindow(const AppContext& app, const PlayArgs& a, std::vector<PlayStep>
     }
     int code = 0;
     if (!a.screenshot.empty() && !backend->Screenshot(a.screenshot)) {
-        std::fprintf(stderr, "%s: cannot save the screenshot to %s\n", app.program.c_str(), a.screenshot.c_str());
+        std::fprintf(stderr, "%s: cannot save the screenshot to %s\n", app.program.c_str(),
+                     a.screenshot.c_str());
         code = 1;
     }
     runtime.Quit();
@@ -248,6 +253,7 @@ int RunPlay(const AppContext& app, const std::vector<std::string>& args) {
     return a.headless ? PlayHeadless(app, a, std::move(steps)) : PlayInWindow(app, a, std::move(steps));
 }
 
-const CommandRegistration registerPlay{{"play", "play a level, headless with a tap script or in the window", RunPlay}};
+const CommandRegistration registerPlay{
+    {"play", "play a level, headless with a tap script or in the window", RunPlay}};
 
 }  // namespace

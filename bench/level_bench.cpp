@@ -36,9 +36,10 @@ constexpr float kPinLength = 6;
 
 std::string Box(const char* name, float x, float y, float w, float h) {
     char text[256];
-    std::snprintf(text, sizeof text,
-                  R"({"name": "%s", "position": [%g, %g], "components": [{"type": "BoxCollider2D", "size": [%g, %g]}]})",
-                  name, x, y, w, h);
+    std::snprintf(
+        text, sizeof text,
+        R"({"name": "%s", "position": [%g, %g], "components": [{"type": "BoxCollider2D", "size": [%g, %g]}]})",
+        name, x, y, w, h);
     return text;
 }
 
@@ -55,10 +56,11 @@ std::string LevelText() {
         const float cx = side * 2.8f, cy = 2.0f + float(i) * 1.1f;
         const float ox = cx - kPinLength / 2 * std::cos(rad), oy = cy - kPinLength / 2 * std::sin(rad);
         char text[320];
-        std::snprintf(text, sizeof text,
-                      R"({"template": "Prefabs/Objects/Pin", "name": "Pin_%d", "position": [%g, %g], "rotation": [0, 0, %g],
+        std::snprintf(
+            text, sizeof text,
+            R"({"template": "Prefabs/Objects/Pin", "name": "Pin_%d", "position": [%g, %g], "rotation": [0, 0, %g],
                           "components": [{"type": "PullBar", "sizeBar": [%g, 0.6]}]})",
-                      i + 1, ox, oy, angle, kPinLength);
+            i + 1, ox, oy, angle, kPinLength);
         add(text);
     }
     for (int i = 0; i < kLoose; ++i) {
@@ -66,11 +68,12 @@ std::string LevelText() {
         const float x = -5.25f + float(col) * 0.75f + float(row % 2) * 0.2f, y = 14.0f + float(row) * 0.75f;
         const bool circle = (i + row) % 2 == 0;
         char text[320];
-        std::snprintf(text, sizeof text,
-                      R"({"name": "%s_%d", "position": [%g, %g], "components": [{"type": "Rigidbody2D", "useAutoMass": true}, %s]})",
-                      circle ? "Ball" : "Crate", i, x, y,
-                      circle ? R"({"type": "CircleCollider2D", "radius": 0.25})"
-                             : R"({"type": "BoxCollider2D", "size": [0.5, 0.5]})");
+        std::snprintf(
+            text, sizeof text,
+            R"({"name": "%s_%d", "position": [%g, %g], "components": [{"type": "Rigidbody2D", "useAutoMass": true}, %s]})",
+            circle ? "Ball" : "Crate", i, x, y,
+            circle ? R"({"type": "CircleCollider2D", "radius": 0.25})"
+                   : R"({"type": "BoxCollider2D", "size": [0.5, 0.5]})");
         add(text);
     }
     return R"({"name": "Lv_Bench", "components": [{"type": "LevelData", "condition": 0}],
@@ -93,7 +96,8 @@ struct LevelScene {
         static const std::string text = LevelText();
         engine::GameObject* stored = runtime->Templates().Parse(text, "level_bench");
         if (!stored) {
-            for (const std::string& e : runtime->Templates().LastErrors()) std::fprintf(stderr, "%s\n", e.c_str());
+            for (const std::string& e : runtime->Templates().LastErrors())
+                std::fprintf(stderr, "%s\n", e.c_str());
             std::abort();
         }
         runtime->Instantiate(*stored);
@@ -138,7 +142,7 @@ BENCHMARK(BM_LevelThroughTheRuntime)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // Layers collide as the project's physics setting says, the way our world filters them.
 class LayerFilter final : public b2ContactFilter {
-  public:
+public:
     explicit LayerFilter(engine::PhysicsWorld& w) {
         for (int l = 0; l < engine::kLayerCount; ++l) masks[l] = w.GetLayerCollisionMask(l).value;
     }
@@ -147,7 +151,7 @@ class LayerFilter final : public b2ContactFilter {
         return (masks[la] >> lb) & 1u;
     }
 
-  private:
+private:
     uint32_t masks[engine::kLayerCount];
 };
 
@@ -180,8 +184,8 @@ struct RawScene {
                 def.position.Set(bodyPos.x, bodyPos.y);
                 def.angle = bodyAngle * 3.14159265f / 180;
                 def.type = !rb || rb->BodyType() == engine::RigidbodyType2D::Static ? b2_staticBody
-                           : rb->BodyType() == engine::RigidbodyType2D::Kinematic ? b2_kinematicBody
-                                                                                   : b2_dynamicBody;
+                           : rb->BodyType() == engine::RigidbodyType2D::Kinematic   ? b2_kinematicBody
+                                                                                    : b2_dynamicBody;
                 if (rb) {
                     def.linearDamping = rb->Drag();
                     def.angularDamping = rb->AngularDrag();
@@ -265,7 +269,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (layerMs > 0 && rawMs > 0)
-        std::printf("layer / raw Box2D: %.3f ms / %.3f ms per step = %.2f (aim: at most 1.30)\n", layerMs, rawMs,
-                    layerMs / rawMs);
+        std::printf("layer / raw Box2D: %.3f ms / %.3f ms per step = %.2f (aim: at most 1.30)\n", layerMs,
+                    rawMs, layerMs / rawMs);
     return 0;
 }

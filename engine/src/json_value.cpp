@@ -30,9 +30,11 @@ struct JsonValueBuilder {
             case Json::value_t::object:
                 v.kind = JsonValue::Kind::Object;
                 v.members.reserve(j.size());
-                for (auto it = j.begin(); it != j.end(); ++it) v.members.emplace_back(it.key(), From(it.value()));
+                for (auto it = j.begin(); it != j.end(); ++it)
+                    v.members.emplace_back(it.key(), From(it.value()));
                 break;
-            default: break;
+            default:
+                break;
         }
         return v;
     }
@@ -49,12 +51,18 @@ std::optional<JsonValue> JsonValue::Parse(std::string_view text, std::string* er
 
 std::string JsonValue::Describe() const {
     switch (kind) {
-        case Kind::Null: return "null";
-        case Kind::Bool: return "a boolean";
-        case Kind::Number: return "a number";
-        case Kind::String: return "a string";
-        case Kind::List: return "a list";
-        case Kind::Object: return "an object";
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return "a boolean";
+        case Kind::Number:
+            return "a number";
+        case Kind::String:
+            return "a string";
+        case Kind::List:
+            return "a list";
+        case Kind::Object:
+            return "an object";
     }
     return "an unknown value";
 }

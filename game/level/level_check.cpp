@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/camera.h"
@@ -22,9 +22,12 @@ constexpr int kMaxDirection = 2;    // 0 none, 1 left, 2 right
 // The goal objects a condition needs in the level, by registered class name.
 const char* GoalType(Condition c) {
     switch (c) {
-        case Condition::Chest: return "Chest";
-        case Condition::Coin: return "ObjectPileOfGold";
-        default: return nullptr;
+        case Condition::Chest:
+            return "Chest";
+        case Condition::Coin:
+            return "ObjectPileOfGold";
+        default:
+            return nullptr;
     }
 }
 
@@ -77,15 +80,17 @@ bool IsLevelFileStem(std::string_view stem, int* number) {
     return true;
 }
 
-std::vector<LevelFault> CheckLevelText(engine::Runtime& runtime, std::string_view text, const std::string& file) {
+std::vector<LevelFault> CheckLevelText(engine::Runtime& runtime, std::string_view text,
+                                       const std::string& file) {
     std::vector<LevelFault> faults;
     auto fault = [&](std::string where, std::string what) {
         faults.push_back({file, std::move(where), std::move(what)});
     };
     const std::string stem = std::filesystem::path(file).stem().string();
     if (!IsLevelFileStem(stem))
-        fault("(file name)", "expected Lv_ and the level's number in at least three digits (Lv_001.json), got \"" +
-                                 std::filesystem::path(file).filename().string() + "\"");
+        fault("(file name)",
+              "expected Lv_ and the level's number in at least three digits (Lv_001.json), got \"" +
+                  std::filesystem::path(file).filename().string() + "\"");
 
     engine::TemplateStore& store = runtime.Templates();
     engine::GameObject* root = store.Parse(text, file);
@@ -126,11 +131,11 @@ std::vector<LevelFault> CheckLevelText(engine::Runtime& runtime, std::string_vie
         if (required < 0)
             fault(at + "activeRequired", "expected 0 or more, got " + std::to_string(required));
         else if (required > offered)
-            fault(at + "activeRequired",
-                  "expected at most " + std::to_string(offered) +
-                      " (the operations marked activeRequired in the level), got " + std::to_string(required) +
-                      ": the hero would never set off");
-        if (const char* goal = condition >= 0 && condition < kConditionCount ? GoalType(level->Condition()) : nullptr)
+            fault(at + "activeRequired", "expected at most " + std::to_string(offered) +
+                                             " (the operations marked activeRequired in the level), got " +
+                                             std::to_string(required) + ": the hero would never set off");
+        if (const char* goal =
+                condition >= 0 && condition < kConditionCount ? GoalType(level->Condition()) : nullptr)
             if (!HasComponentNamed(*root, goal))
                 fault(at + "condition", std::string("expected a ") + goal + " in the level for its goal");
     }
@@ -145,9 +150,11 @@ std::vector<LevelFault> CheckLevelText(engine::Runtime& runtime, std::string_vie
             fault(ObjectPath(g) + ": components", "expected a Camera on the object tagged MainCamera");
             return;
         }
-        if (++cameras > 1) fault(ObjectPath(g) + ": tag", "expected one object tagged MainCamera, found another");
+        if (++cameras > 1)
+            fault(ObjectPath(g) + ": tag", "expected one object tagged MainCamera, found another");
     });
-    if (tagged == 0) fault(rootPath + ": children", "expected a camera: an object tagged MainCamera with a Camera");
+    if (tagged == 0)
+        fault(rootPath + ": children", "expected a camera: an object tagged MainCamera with a Camera");
     return faults;
 }
 

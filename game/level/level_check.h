@@ -22,6 +22,7 @@ bool IsLevelFileStem(std::string_view stem, int* number = nullptr);
 
 // Builds the text as a template without placing it and checks it. `file` names it in faults and
 // gives the name rules their stem.
-std::vector<LevelFault> CheckLevelText(engine::Runtime& runtime, std::string_view text, const std::string& file);
+std::vector<LevelFault> CheckLevelText(engine::Runtime& runtime, std::string_view text,
+                                       const std::string& file);
 // Reads the file first; an unreadable file is one fault.
 std::vector<LevelFault> CheckLevelFile(engine::Runtime& runtime, const std::string& path);

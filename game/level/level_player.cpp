@@ -31,7 +31,9 @@ const char* ConditionName(Condition c) {
 }
 
 // Game seconds as printed: whole microseconds, so float noise below that never shows.
-double Seconds(double t) { return std::round(t * 1e6) / 1e6; }
+double Seconds(double t) {
+    return std::round(t * 1e6) / 1e6;
+}
 
 bool ReadPoint(const engine::JsonValue& v, engine::Vec2& out) {
     if (!v.IsList() || v.Size() != 2 || !v[0].IsNumber() || !v[1].IsNumber()) return false;
@@ -87,7 +89,8 @@ bool ParsePlayScript(std::string_view text, std::vector<PlayStep>& out, std::str
         const engine::JsonValue* swipe = s.Find("swipe");
         if (bool(tap) == bool(swipe)) return fail(at + "expected one of \"tap\" and \"swipe\"");
         for (const auto& [key, value] : s.Members())
-            if (key != "at" && key != "tap" && key != "swipe") return fail(at + "unknown field \"" + key + "\"");
+            if (key != "at" && key != "tap" && key != "swipe")
+                return fail(at + "unknown field \"" + key + "\"");
         if (tap) {
             engine::Vec2 p;
             if (tap->IsString() && !tap->String().empty()) {
@@ -101,7 +104,8 @@ bool ParsePlayScript(std::string_view text, std::vector<PlayStep>& out, std::str
             }
         } else {
             engine::Vec2 a, b;
-            if (!swipe->IsList() || swipe->Size() != 2 || !ReadPoint((*swipe)[0], a) || !ReadPoint((*swipe)[1], b))
+            if (!swipe->IsList() || swipe->Size() != 2 || !ReadPoint((*swipe)[0], a) ||
+                !ReadPoint((*swipe)[1], b))
                 return fail(at + "\"swipe\" takes two points [[x1, y1], [x2, y2]]");
             step.kind = PlayStep::Kind::Swipe;
             step.points = {a, b};
@@ -169,7 +173,8 @@ std::string BodyStateHash(engine::Runtime& runtime, int* bodyCount) {
                 bodies.push_back({ObjectPath(g), rb});
         });
     // Creation order breaks ties between bodies of the same path, and it is the same every run.
-    std::stable_sort(bodies.begin(), bodies.end(), [](const Body& a, const Body& b) { return a.path < b.path; });
+    std::stable_sort(bodies.begin(), bodies.end(),
+                     [](const Body& a, const Body& b) { return a.path < b.path; });
     Fnv h;
     for (const Body& b : bodies) {
         h.Bytes(b.path.data(), b.path.size() + 1);
@@ -221,7 +226,8 @@ bool LevelPlayer::Load(int number, std::string* error) {
     std::vector<LevelFault> faults = CheckLevelFile(runtime, *file);
     if (!faults.empty()) {
         std::string line = faults.front().Line();
-        if (faults.size() > 1) line += " (and " + std::to_string(faults.size() - 1) + " more; see check-levels)";
+        if (faults.size() > 1)
+            line += " (and " + std::to_string(faults.size() - 1) + " more; see check-levels)";
         return fail("level " + std::to_string(number) + " is faulty: " + line);
     }
     manager->LoadLevel(number - 1, false, true);
@@ -335,7 +341,8 @@ void LevelPlayer::FeedScript() {
     const double now = runtime.GetTime().time + 1e-6;
     while (nextStep < script.size() && script[nextStep].at <= now && frame >= gestureFree)
         StartGesture(script[nextStep++]);
-    auto due = std::stable_partition(queued.begin(), queued.end(), [&](const QueuedInput& q) { return q.frame <= frame; });
+    auto due = std::stable_partition(queued.begin(), queued.end(),
+                                     [&](const QueuedInput& q) { return q.frame <= frame; });
     engine::Camera* cam = engine::Camera::Main();
     for (auto it = queued.begin(); it != due; ++it) {
         engine::Vec2 screen = cam ? cam->WorldToScreenPoint(it->world)

@@ -39,9 +39,9 @@ struct PlayEventRecord {
 };
 
 struct PlayResult {
-    int level = 0;               // 1-based, as the player sees it
+    int level = 0;                 // 1-based, as the player sees it
     std::string outcome = "none";  // "win", "lose" or "none"
-    double seconds = 0;          // game time played
+    double seconds = 0;            // game time played
     std::vector<PlayEventRecord> events;
     int bodies = 0;
     std::string stateHash;  // 16 hex digits over every body's final pose and motion
@@ -94,8 +94,8 @@ private:
     std::vector<PlayStep> script;
     size_t nextStep = 0;
     std::vector<QueuedInput> queued;
-    long frame = 0;          // frames played since the level was placed
-    long gestureFree = 0;    // first frame a new gesture may start on
+    long frame = 0;        // frames played since the level was placed
+    long gestureFree = 0;  // first frame a new gesture may start on
     std::vector<PlayEventRecord> events;
     std::string outcome;
     bool listening = false;

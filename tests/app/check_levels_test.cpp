@@ -14,10 +14,11 @@ namespace fs = std::filesystem;
 namespace {
 
 class CheckLevels : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
-        scratch = fs::temp_directory_path() / ("pinfall_check_" + std::to_string(getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        scratch =
+            fs::temp_directory_path() / ("pinfall_check_" + std::to_string(getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(scratch);
     }
     void TearDown() override { fs::remove_all(scratch); }
@@ -64,7 +65,8 @@ TEST_F(CheckLevels, EachBrokenLevelGivesItsOneLine) {
     pinfall_run::Result all = Run({"check-levels", kBad.string()});
     EXPECT_EQ(all.exitCode, 1);
     EXPECT_EQ(pinfall_run::Lines(all.out), expectedLines) << all.out;
-    EXPECT_NE(all.err.find(std::to_string(expectedLines) + " level files, " + std::to_string(expectedLines) + " faults"),
+    EXPECT_NE(all.err.find(std::to_string(expectedLines) + " level files, " + std::to_string(expectedLines) +
+                           " faults"),
               std::string::npos)
         << all.err;
 }
@@ -79,7 +81,8 @@ TEST_F(CheckLevels, ShippedLevelsAllPass) {
 
 // The complete example in docs/levels.md is a level that passes, so the page cannot drift.
 TEST_F(CheckLevels, TheDocumentedExampleLevelPasses) {
-    const std::string page = pinfall_run::ReadAll(fs::path(PINFALL_FIXTURES_DIR) / ".." / ".." / "docs" / "levels.md");
+    const std::string page =
+        pinfall_run::ReadAll(fs::path(PINFALL_FIXTURES_DIR) / ".." / ".." / "docs" / "levels.md");
     const size_t section = page.find("## A small complete level");
     ASSERT_NE(section, std::string::npos);
     const size_t begin = page.find("```json\n", section) + 8, end = page.find("```", begin);

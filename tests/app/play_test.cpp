@@ -30,11 +30,11 @@ const fs::path kPlayAssets = fs::path(PINFALL_FIXTURES_DIR) / "PlayLevels";
 // Records what reaches its object: presses and releases, and where the pointer was while held.
 class TapProbe final : public engine::Component {
     ENGINE_COMPONENT(TapProbe)
-  public:
+public:
     std::vector<engine::Vec2> downs, ups, held;
     std::vector<long> downFrames;
 
-  protected:
+protected:
     void OnPointerDown(const engine::PointerEvent& ev) override {
         downs.push_back(ev.world);
         downFrames.push_back(GetGameObject().GetRuntime().GetTime().frameCount);
@@ -129,7 +129,8 @@ TEST(LevelPlayer, SameScriptAndSeedGiveTheSameRecordAndBodiesChangeTheHash) {
     ASSERT_TRUE(doc && doc->IsObject());
     std::vector<std::string> keys;
     for (const auto& [k, v] : doc->Members()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"level", "outcome", "seconds", "events", "bodies", "stateHash"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"level", "outcome", "seconds", "events", "bodies", "stateHash"}));
     EXPECT_EQ(doc->Find("stateHash")->String().size(), 16u);
 }
 
@@ -166,7 +167,8 @@ TEST(LevelPlayer, ScriptsThatCannotBePlayedAreRefusedWithTheStep) {
     LevelPlayer player(*p.run);
     std::string error;
     ASSERT_TRUE(player.Load(1, &error)) << error;
-    EXPECT_FALSE(player.SetScript(Script(R"([{"at": 0, "tap": [0, 0]}, {"at": 1, "tap": "Pin_9"}])"), &error));
+    EXPECT_FALSE(
+        player.SetScript(Script(R"([{"at": 0, "tap": [0, 0]}, {"at": 1, "tap": "Pin_9"}])"), &error));
     EXPECT_EQ(error, "script step 2: no object named \"Pin_9\" in level 1");
     EXPECT_FALSE(player.SetScript(Script(R"([{"at": 0, "tap": "Main Camera"}])"), &error));
     EXPECT_NE(error.find("has no collider to tap"), std::string::npos) << error;
@@ -190,21 +192,26 @@ TEST(ShippedLevels, PlayedAsDesignedTheyCountEveryOperationAndMoveWhatTheyFree) 
     const Case cases[] = {
         {1, R"([{"at": 0.5, "tap": "Pin_1"}])", {"Lv_001/Object/Pin_1:1"}, {{"Rock", 0, 4.5f, -7, -4.5f}}},
         // The chest waits for both pins, then drops to the floor.
-        {2, R"([{"at": 0.3, "tap": "Pin_1"}, {"at": 1.5, "tap": "Pin_2"}])",
+        {2,
+         R"([{"at": 0.3, "tap": "Pin_1"}, {"at": 1.5, "tap": "Pin_2"}])",
          {"Lv_002/Object/Pin_1:1", "Lv_002/Object/Pin_2:1"},
          {{"Chest", -1.5f, 1.5f, -7, -5.5f}}},
         // Sliding the shelf away drops the gold; sliding it back takes the operation back.
-        {3, R"([{"at": 0.3, "tap": "Slider_1"}, {"at": 2.5, "tap": "Slider_1"}])",
+        {3,
+         R"([{"at": 0.3, "tap": "Slider_1"}, {"at": 2.5, "tap": "Slider_1"}])",
          {"Lv_003/Object/Slider_1:1", "Lv_003/Object/Slider_1:0"},
          {{"PileOfGold", -4.5f, 0, -7, -5.5f}}},
         // A swipe across the rock's rope cuts it; the plank's ropes hang elsewhere and stay whole.
-        {4, R"([{"at": 0.5, "swipe": [[-1.5, 5.2], [1.5, 5.2]]}])", {"Lv_004/Object/RockRope/Rope:1"},
+        {4,
+         R"([{"at": 0.5, "swipe": [[-1.5, 5.2], [1.5, 5.2]]}])",
+         {"Lv_004/Object/RockRope/Rope:1"},
          {{"Object/RockRope/Rock", -1.5f, 1.5f, -7, -5.5f}, {"Object/WoodRope/Wood", -3.5f, -1.7f, 1, 2.5f}}},
         // The rock falls on the switch, the trapdoor opens and the sword drops to the hero's floor.
         {5, R"([{"at": 0.3, "tap": "Pin_1"}])", {"Lv_005/Object/Pin_1:1"}, {{"Sword", -3, -1, -7, -5.5f}}},
         // The lying pin is blocked until the upright one has gone; the rock then lands on the
         // ramp and rolls to the right wall, and the gold below stays put.
-        {6, R"([{"at": 0.3, "tap": "Pin_1"}, {"at": 1.0, "tap": "Pin_2"}, {"at": 1.6, "tap": "Pin_1"}])",
+        {6,
+         R"([{"at": 0.3, "tap": "Pin_1"}, {"at": 1.0, "tap": "Pin_2"}, {"at": 1.6, "tap": "Pin_1"}])",
          {"Lv_006/Object/Pin_2:1", "Lv_006/Object/Pin_1:1"},
          {{"Rock", 2.5f, 4.5f, -1.5f, 0}, {"PileOfGold", 1.7f, 2.3f, -7, -6}}},
     };
@@ -234,10 +241,11 @@ TEST(ShippedLevels, PlayedAsDesignedTheyCountEveryOperationAndMoveWhatTheyFree) 
 // ---- the command --------------------------------------------------------------------------
 
 class PlayCommand : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
-        scratch = fs::temp_directory_path() / ("pinfall_play_" + std::to_string(getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        scratch =
+            fs::temp_directory_path() / ("pinfall_play_" + std::to_string(getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(scratch);
         fs::create_directories(scratch);
     }
@@ -257,8 +265,8 @@ class PlayCommand : public ::testing::Test {
 TEST_F(PlayCommand, TheSameCommandGivesTheSameOutputEveryRun) {
     const std::string script = Write("taps.json", R"([{"at": 0.3, "tap": [0, 0]}, {"at": 1.0, "tap": [1, -2]},
                                                       {"at": 1.5, "swipe": [[-3, 2], [3, 2]]}])");
-    const std::vector<std::string> args = {"play", "--headless", "--level", "1", "--script", script,
-                                           "--seconds", "4", "--seed", "7"};
+    const std::vector<std::string> args = {"play", "--headless", "--level", "1",      "--script",
+                                           script, "--seconds",  "4",       "--seed", "7"};
     pinfall_run::Result first = Run(args), second = Run(args);
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(pinfall_run::Lines(first.out), 1u) << first.out;
@@ -295,13 +303,15 @@ TEST_F(PlayCommand, BadScriptsLevelsAndOptionsExitTwoWithOneLine) {
     const Case cases[] = {
         {{"play", "--headless", "--level", "1", "--script", Write("bad.json", "[{\"at\": \"soon\"}]")},
          "bad.json: step 1: \"at\" must be a number"},
-        {{"play", "--headless", "--level", "1", "--script", Write("ghost.json", "[{\"at\": 1, \"tap\": \"Ghost\"}]")},
+        {{"play", "--headless", "--level", "1", "--script",
+          Write("ghost.json", "[{\"at\": 1, \"tap\": \"Ghost\"}]")},
          "no object named \"Ghost\""},
         {{"play", "--headless", "--level", "1", "--script", (scratch / "missing.json").string()},
          "cannot read the script"},
         {{"--assets", assets, "play", "--headless", "--level", "1"}, "unknown component 'TapProbe'"},
         {{"--assets", assets, "play", "--headless", "--level", "2"}, "level 2 is faulty"},
-        {{"--assets", assets, "play", "--headless", "--level", "3"}, "level 3 has no file Levels/Lv_003.json"},
+        {{"--assets", assets, "play", "--headless", "--level", "3"},
+         "level 3 has no file Levels/Lv_003.json"},
         {{"play", "--headless", "--level", "0"}, "--level needs a level number from 1"},
         {{"play", "--headless", "--level", "600"}, "level 600 does not exist"},
         {{"play", "--headless"}, "--level N is needed"},

@@ -27,7 +27,9 @@ inline std::string ReadAll(const std::filesystem::path& p) {
     return ss.str();
 }
 
-inline size_t Lines(const std::string& s) { return size_t(std::count(s.begin(), s.end(), '\n')); }
+inline size_t Lines(const std::string& s) {
+    return size_t(std::count(s.begin(), s.end(), '\n'));
+}
 
 // `scratch` holds HOME, the caches and the captured streams; `env` adds or replaces variables.
 inline Result Run(const std::filesystem::path& scratch, const std::vector<std::string>& args,
