@@ -30,8 +30,7 @@ const Command* FindCommand(std::string_view name) {
 }
 
 const std::vector<Command>& ReservedCommands() {
-    static const std::vector<Command> reserved = {
-    };
+    static const std::vector<Command> reserved = {};
     return reserved;
 }
 

@@ -36,7 +36,7 @@ ViewBox Visible(const Renderer& r) {
 // Sky, stone floor and the title.
 class DemoBackdrop final : public engine::Component, public engine::Drawable {
     ENGINE_COMPONENT(DemoBackdrop)
-  public:
+public:
     void Fields(engine::Archive& a) override {
         a.Field("skyTop", skyTop);
         a.Field("skyBottom", skyBottom);
@@ -73,7 +73,7 @@ class DemoBackdrop final : public engine::Component, public engine::Drawable {
         r.FillRect({(v.min.x + v.max.x) / 2, groundTop - 0.06f}, {width, 0.12f}, 0, Shade(ground, 1.25f));
     }
 
-  private:
+private:
     Color skyTop = Color::Rgb(10, 16, 44);
     Color skyBottom = Color::Rgb(34, 58, 112);
     Color ground = Color::Rgb(112, 114, 122);
@@ -88,7 +88,7 @@ class DemoBackdrop final : public engine::Component, public engine::Drawable {
 
 class DemoTitle final : public engine::Component, public engine::Drawable {
     ENGINE_COMPONENT(DemoTitle)
-  public:
+public:
     void Fields(engine::Archive& a) override {
         a.Field("text", text);
         a.Field("height", height);
@@ -107,7 +107,7 @@ class DemoTitle final : public engine::Component, public engine::Drawable {
                    Color{color.r, color.g, color.b, 0.75f});
     }
 
-  private:
+private:
     std::string text = "Pinfall Knight";
     float height = 1;
     Color color = Color::Rgb(250, 214, 110);
@@ -117,7 +117,7 @@ class DemoTitle final : public engine::Component, public engine::Drawable {
 // A box or a ball with a darker rim and a highlight, drawn at its transform.
 class DemoShape final : public engine::Component, public engine::Drawable {
     ENGINE_COMPONENT(DemoShape)
-  public:
+public:
     void Fields(engine::Archive& a) override {
         a.Field("circle", circle);
         a.Field("size", size);
@@ -156,7 +156,7 @@ class DemoShape final : public engine::Component, public engine::Drawable {
 // starts again from the top.
 class DemoDrop final : public engine::Component {
     ENGINE_COMPONENT(DemoDrop)
-  public:
+public:
     void Fields(engine::Archive& a) override {
         a.Field("height", height);
         a.Field("duration", duration);
@@ -179,7 +179,7 @@ class DemoDrop final : public engine::Component {
     float spin = 0;
     bool repeat = true;
 
-  private:
+private:
     void Drop(float wait) {
         engine::GameObject& g = GetGameObject();
         engine::Tweens& tweens = g.GetRuntime().GetTweens();
@@ -210,7 +210,7 @@ class DemoDrop final : public engine::Component {
 // A knight standing guard, built from plain shapes.
 class DemoKnight final : public engine::Component, public engine::Drawable {
     ENGINE_COMPONENT(DemoKnight)
-  public:
+public:
     void Fields(engine::Archive& a) override {
         a.Field("armor", armor);
         a.Field("tabard", tabard);
@@ -246,7 +246,7 @@ class DemoKnight final : public engine::Component, public engine::Drawable {
                       Color::Rgb(200, 50, 60));
     }
 
-  private:
+private:
     Color armor = Color::Rgb(176, 184, 196);
     Color tabard = Color::Rgb(40, 90, 170);
 };
@@ -254,7 +254,7 @@ class DemoKnight final : public engine::Component, public engine::Drawable {
 // Each tap drops a ball at the tapped spot; the oldest ones go once there are enough.
 class DemoTapDrop final : public engine::Component {
     ENGINE_COMPONENT(DemoTapDrop)
-  public:
+public:
     void Fields(engine::Archive& a) override {
         a.Field("floor", floor);
         a.Field("maxBalls", maxBalls);
@@ -286,7 +286,7 @@ class DemoTapDrop final : public engine::Component {
         }
     }
 
-  private:
+private:
     float floor = -5;
     int maxBalls = 12;
     int count = 0;

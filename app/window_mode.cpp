@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "demo.h"
-#include "game_components.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/sdl_backend.h"
+#include "game_components.h"
 
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60;

@@ -32,14 +32,16 @@ Vec2 Camera::ScreenToWorldPoint(Vec2 p) const {
     View v = ViewOf(*this);
     if (v.screen.y <= 0) return v.center;
     float unitsPerPixel = 2 * v.half / v.screen.y;
-    return {v.center.x + (p.x - v.screen.x / 2) * unitsPerPixel, v.center.y - (p.y - v.screen.y / 2) * unitsPerPixel};
+    return {v.center.x + (p.x - v.screen.x / 2) * unitsPerPixel,
+            v.center.y - (p.y - v.screen.y / 2) * unitsPerPixel};
 }
 
 Vec2 Camera::WorldToScreenPoint(Vec2 w) const {
     View v = ViewOf(*this);
     if (v.half <= 0) return v.screen / 2;
     float pixelsPerUnit = v.screen.y / (2 * v.half);
-    return {v.screen.x / 2 + (w.x - v.center.x) * pixelsPerUnit, v.screen.y / 2 - (w.y - v.center.y) * pixelsPerUnit};
+    return {v.screen.x / 2 + (w.x - v.center.x) * pixelsPerUnit,
+            v.screen.y / 2 - (w.y - v.center.y) * pixelsPerUnit};
 }
 
 }  // namespace engine

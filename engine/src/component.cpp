@@ -7,11 +7,19 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return owner->GetTransform(); }
-const std::string& Component::Name() const { return owner->Name(); }
-bool Component::CompareTag(std::string_view tag) const { return owner->CompareTag(tag); }
+Transform& Component::GetTransform() const {
+    return owner->GetTransform();
+}
+const std::string& Component::Name() const {
+    return owner->Name();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return owner->CompareTag(tag);
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled && !destroyed && owner->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && !destroyed && owner->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value || destroyed) return;
@@ -22,6 +30,5 @@ void Component::SetEnabled(bool value) {
     else
         owner->GetRuntime().ComponentDisabled(*this);
 }
-
 
 }  // namespace engine

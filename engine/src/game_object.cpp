@@ -11,7 +11,9 @@ GameObject::GameObject(Runtime& runtime, std::string name)
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Parent() const { return transform.parent ? transform.parent->owner : nullptr; }
+GameObject* GameObject::Parent() const {
+    return transform.parent ? transform.parent->owner : nullptr;
+}
 
 bool GameObject::KeptAlive() const {
     const GameObject* root = this;

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void Input::Push(PointerInput in) { queued.push_back(in); }
+void Input::Push(PointerInput in) {
+    queued.push_back(in);
+}
 
 void Input::BeginFrame() {
     pressedThisFrame = false;
@@ -16,7 +18,8 @@ void Input::BeginFrame() {
     for (const PointerInput& in : batch) {
         screen = in.screen;
         Camera* cam = Camera::Main();
-        world = cam ? cam->ScreenToWorldPoint(screen) : runtime.GetBackend().GetRenderer().ScreenToWorld(screen);
+        world =
+            cam ? cam->ScreenToWorldPoint(screen) : runtime.GetBackend().GetRenderer().ScreenToWorld(screen);
         PointerEvent ev{in.phase, screen, world};
         switch (in.phase) {
             case PointerPhase::Down: {
@@ -27,7 +30,8 @@ void Input::BeginFrame() {
                 if (hit) Deliver(*hit, ev);
                 break;
             }
-            case PointerPhase::Move: break;
+            case PointerPhase::Move:
+                break;
             case PointerPhase::Up: {
                 releasedThisFrame = true;
                 held = false;

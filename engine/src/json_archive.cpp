@@ -9,15 +9,23 @@ namespace engine {
 
 std::string DescribeType(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "an unknown value";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unknown value";
     }
 }
 
@@ -68,7 +76,8 @@ void JsonReadArchive::Number(const char* key, T& v, bool integral) {
     const Json* j = Member(key, path);
     if (!j || mode == Mode::Refs) return;
     if (!j->is_number()) {
-        errors.push_back(path + ": expected " + (integral ? "an integer" : "a number") + ", got " + DescribeType(*j));
+        errors.push_back(path + ": expected " + (integral ? "an integer" : "a number") + ", got " +
+                         DescribeType(*j));
         return;
     }
     if (integral) {
@@ -87,10 +96,18 @@ void JsonReadArchive::Number(const char* key, T& v, bool integral) {
     }
 }
 
-void JsonReadArchive::Value(const char* key, int32_t& v) { Number(key, v, true); }
-void JsonReadArchive::Value(const char* key, int64_t& v) { Number(key, v, true); }
-void JsonReadArchive::Value(const char* key, float& v) { Number(key, v, false); }
-void JsonReadArchive::Value(const char* key, double& v) { Number(key, v, false); }
+void JsonReadArchive::Value(const char* key, int32_t& v) {
+    Number(key, v, true);
+}
+void JsonReadArchive::Value(const char* key, int64_t& v) {
+    Number(key, v, true);
+}
+void JsonReadArchive::Value(const char* key, float& v) {
+    Number(key, v, false);
+}
+void JsonReadArchive::Value(const char* key, double& v) {
+    Number(key, v, false);
+}
 
 void JsonReadArchive::Value(const char* key, std::string& v) {
     std::string path;
@@ -170,7 +187,9 @@ void JsonReadArchive::ObjectRef(const char* key, ObjectId& id, Accepts accepts) 
     id = found;
 }
 
-JsonWriteArchive::JsonWriteArchive() : root(Json::object()) { stack.push_back(&root); }
+JsonWriteArchive::JsonWriteArchive() : root(Json::object()) {
+    stack.push_back(&root);
+}
 
 void JsonWriteArchive::Put(const char* key, Json value) {
     Json& top = *stack.back();

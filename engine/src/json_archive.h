@@ -1,11 +1,10 @@
 #pragma once
 // Archives over nlohmann-json. Private to the engine: game code sees only engine/serialize.h.
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/serialize.h"
 

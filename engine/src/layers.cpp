@@ -35,7 +35,9 @@ int LayerFromName(std::string_view name) {
     return -1;
 }
 
-std::string LayerToName(int layer) { return layer >= 0 && layer < kLayerCount ? names()[layer] : std::string{}; }
+std::string LayerToName(int layer) {
+    return layer >= 0 && layer < kLayerCount ? names()[layer] : std::string{};
+}
 
 void SetLayerName(int layer, std::string name) {
     if (layer >= 0 && layer < kLayerCount) names()[layer] = std::move(name);

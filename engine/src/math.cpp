@@ -26,7 +26,9 @@ Quat Quat::Euler(Vec3 e) {
     return qy * qx * qz;
 }
 
-Quat Quat::AngleAxis(float degrees, Vec3 axis) { return AxisAngleRad(axis.Normalized(), degrees * kDeg2Rad); }
+Quat Quat::AngleAxis(float degrees, Vec3 axis) {
+    return AxisAngleRad(axis.Normalized(), degrees * kDeg2Rad);
+}
 
 Vec3 Quat::EulerAngles() const {
     // Inverse of Euler() for the z-x-y order.

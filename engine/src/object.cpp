@@ -37,7 +37,9 @@ Object::Object() {
     ++t.live;
 }
 
-Object::~Object() { ReleaseId(); }
+Object::~Object() {
+    ReleaseId();
+}
 
 void Object::ReleaseId() {
     if (id.index == 0) return;
@@ -58,6 +60,8 @@ Object* Object::Find(ObjectId id) {
     return s.generation == id.generation ? s.object : nullptr;
 }
 
-size_t Object::LiveCount() { return table().live; }
+size_t Object::LiveCount() {
+    return table().live;
+}
 
 }  // namespace engine

@@ -28,7 +28,8 @@ void Runtime::Render() {
         auto* d = dynamic_cast<Drawable*>(c);
         items.push_back({d ? d->SortingOrder() : 0, seq++, c});
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.order < b.order; });
     for (auto& i : items) i.c->Draw(r);
     backend->Present();
 }

@@ -33,7 +33,9 @@ void Guarded(Component& c, const char* what, F&& f) {
 }
 }  // namespace
 
-Runtime* Runtime::Current() { return current; }
+Runtime* Runtime::Current() {
+    return current;
+}
 
 const Time& GameTime() {
     static const Time none;
@@ -60,7 +62,8 @@ Runtime::Runtime(RuntimeOptions o) : options(std::move(o)) {
         clock = ownedClock.get();
     }
     rng = std::make_unique<Random>(options.seed);
-    prefs = std::make_unique<Prefs>(options.dataDir.empty() ? std::string{} : options.dataDir + "/prefs.json");
+    prefs =
+        std::make_unique<Prefs>(options.dataDir.empty() ? std::string{} : options.dataDir + "/prefs.json");
     prefs->Load();
     registry = std::make_unique<ComponentRegistry>();
     RegisterEngineComponents(*registry);
@@ -85,7 +88,9 @@ Runtime::~Runtime() {
     current = previousCurrent == this ? nullptr : previousCurrent;
 }
 
-void Runtime::SetPhysics(std::unique_ptr<PhysicsWorld> world) { physics = std::move(world); }
+void Runtime::SetPhysics(std::unique_ptr<PhysicsWorld> world) {
+    physics = std::move(world);
+}
 
 // ---- objects --------------------------------------------------------------------------------
 
@@ -105,15 +110,18 @@ GameObject* Runtime::CreateObject(std::string name, Transform* parent) {
 }
 
 GameObject* Runtime::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
-    GameObject* copy = TemplateStore::Clone(*this, original, [this](std::unique_ptr<GameObject> o) { return Adopt(std::move(o)); });
+    GameObject* copy = TemplateStore::Clone(
+        *this, original, [this](std::unique_ptr<GameObject> o) { return Adopt(std::move(o)); });
     if (!copy) return nullptr;
     if (parent) copy->transform.SetParent(parent, worldPositionStays);
     copy->UpdateActiveInHierarchy();
     return copy;
 }
 
-GameObject* Runtime::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
-    GameObject* copy = TemplateStore::Clone(*this, original, [this](std::unique_ptr<GameObject> o) { return Adopt(std::move(o)); });
+GameObject* Runtime::Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                                 Transform* parent) {
+    GameObject* copy = TemplateStore::Clone(
+        *this, original, [this](std::unique_ptr<GameObject> o) { return Adopt(std::move(o)); });
     if (!copy) return nullptr;
     if (parent) copy->transform.SetParent(parent, false);
     copy->transform.SetPosition(position);
@@ -189,7 +197,9 @@ std::vector<GameObject*> Runtime::FindGameObjectsWithTag(std::string_view tag) c
     return out;
 }
 
-size_t Runtime::RunningComponentCount() const { return running.size() - runningNulls; }
+size_t Runtime::RunningComponentCount() const {
+    return running.size() - runningNulls;
+}
 
 // ---- life-cycle -----------------------------------------------------------------------------
 
@@ -283,7 +293,8 @@ void Runtime::FlushDestroyed() {
         for (auto& d : delayedDestroy)
             if (d.at <= time.time)
                 if (auto* g = dynamic_cast<GameObject*>(Object::Find(d.id))) Destroy(g);
-        std::erase_if(delayedDestroy, [&](const DelayedDestroy& d) { return d.at <= time.time || !Object::Find(d.id); });
+        std::erase_if(delayedDestroy,
+                      [&](const DelayedDestroy& d) { return d.at <= time.time || !Object::Find(d.id); });
     }
     // Destroying may queue more destruction (OnDestroy calling Destroy): drain until empty.
     while (!pendingDestroy.empty()) {
@@ -316,9 +327,13 @@ void Runtime::FreeGraveyard() {
 
 // ---- scenes ---------------------------------------------------------------------------------
 
-void Runtime::SetSceneList(std::vector<std::string> scenePaths) { sceneList = std::move(scenePaths); }
+void Runtime::SetSceneList(std::vector<std::string> scenePaths) {
+    sceneList = std::move(scenePaths);
+}
 
-void Runtime::LoadScene(int index) { pendingScene = index; }
+void Runtime::LoadScene(int index) {
+    pendingScene = index;
+}
 
 std::shared_ptr<SceneLoad> Runtime::LoadSceneAsync(int index, std::function<void()> onDone) {
     auto load = std::make_shared<SceneLoad>();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/game_object.h"
@@ -10,7 +11,6 @@
 #include "engine/registry.h"
 #include "engine/runtime.h"
 #include "json_archive.h"
-#include <set>
 
 namespace engine {
 
@@ -21,10 +21,13 @@ struct TemplateStore::Entry {
     std::vector<std::unique_ptr<GameObject>> objects;  // root and every child
 };
 
-TemplateStore::TemplateStore(Runtime& runtime, std::string assetsRoot) : runtime(runtime), root(std::move(assetsRoot)) {}
+TemplateStore::TemplateStore(Runtime& runtime, std::string assetsRoot)
+    : runtime(runtime), root(std::move(assetsRoot)) {}
 TemplateStore::~TemplateStore() = default;
 
-void TemplateStore::Clear() { cache.clear(); }
+void TemplateStore::Clear() {
+    cache.clear();
+}
 
 bool TemplateStore::Unload(std::string_view path) {
     auto it = cache.find(path);
@@ -73,13 +76,18 @@ std::optional<std::string> TemplateStore::ReadText(std::string_view path) const 
     return ss.str();
 }
 
-GameObject* TemplateStore::Load(std::string_view path) { return LoadImpl(path, true); }
-GameObject* TemplateStore::TryLoad(std::string_view path) { return LoadImpl(path, false); }
+GameObject* TemplateStore::Load(std::string_view path) {
+    return LoadImpl(path, true);
+}
+GameObject* TemplateStore::TryLoad(std::string_view path) {
+    return LoadImpl(path, false);
+}
 
 // Builds one template file into objects owned by an entry.
 class TemplateStore::Builder {
 public:
-    Builder(Runtime& rt, TemplateStore& store, std::string source, std::vector<std::unique_ptr<GameObject>>& owned)
+    Builder(Runtime& rt, TemplateStore& store, std::string source,
+            std::vector<std::unique_ptr<GameObject>>& owned)
         : rt(rt), store(store), source(std::move(source)), owned(owned) {}
 
     GameObject* Build(const Json& j) {
@@ -108,15 +116,18 @@ private:
         errors.push_back((path.empty() ? std::string("(root)") : path) + ": " + what);
     }
 
-    static std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+    static std::string Join(const std::string& path, const std::string& key) {
+        return path.empty() ? key : path + "." + key;
+    }
 
     GameObject* Object(const Json& j, const std::string& path, GameObject* parent) {
         if (!j.is_object()) {
             Fault(path, "expected an object, got " + DescribeType(j));
             return nullptr;
         }
-        static const std::set<std::string> known = {"name", "tag", "layer", "active", "position", "rotation",
-                                                    "scale", "components", "children", "template"};
+        static const std::set<std::string> known = {"name",     "tag",      "layer", "active",
+                                                    "position", "rotation", "scale", "components",
+                                                    "children", "template"};
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!known.count(it.key())) Fault(Join(path, it.key()), "unknown field");
 
@@ -130,8 +141,9 @@ private:
             GameObject* base = store.Load(t->get<std::string>());
             if (!base) {
                 const auto& inner = store.LastErrors();
-                Fault(Join(path, "template"), "cannot load template '" + t->get<std::string>() + "'" +
-                                                  (inner.empty() ? std::string() : " (" + inner.front() + ")"));
+                Fault(Join(path, "template"),
+                      "cannot load template '" + t->get<std::string>() + "'" +
+                          (inner.empty() ? std::string() : " (" + inner.front() + ")"));
                 return nullptr;
             }
             o = TemplateStore::Clone(rt, *base, [this](std::unique_ptr<GameObject> g) {
@@ -181,8 +193,9 @@ private:
                 Fault(Join(path, "components"), "expected a list, got " + DescribeType(*cs));
             } else {
                 for (size_t i = 0; i < cs->size(); ++i)
-                    ComponentEntry((*cs)[i], path + (path.empty() ? "" : ".") + "components[" + std::to_string(i) + "]", *o,
-                                   inherited);
+                    ComponentEntry((*cs)[i],
+                                   path + (path.empty() ? "" : ".") + "components[" + std::to_string(i) + "]",
+                                   *o, inherited);
             }
         }
         if (auto ch = j.find("children"); ch != j.end()) {
@@ -190,13 +203,15 @@ private:
                 Fault(Join(path, "children"), "expected a list, got " + DescribeType(*ch));
             } else {
                 for (size_t i = 0; i < ch->size(); ++i)
-                    Object((*ch)[i], path + (path.empty() ? "" : ".") + "children[" + std::to_string(i) + "]", o);
+                    Object((*ch)[i], path + (path.empty() ? "" : ".") + "children[" + std::to_string(i) + "]",
+                           o);
             }
         }
         return o;
     }
 
-    void ComponentEntry(const Json& j, const std::string& path, GameObject& o, std::vector<Component*>& inherited) {
+    void ComponentEntry(const Json& j, const std::string& path, GameObject& o,
+                        std::vector<Component*>& inherited) {
         if (!j.is_object()) {
             Fault(path, "expected an object, got " + DescribeType(j));
             return;
@@ -271,7 +286,8 @@ private:
         for (auto& e : a.Errors()) errors.push_back(e);
     }
 
-    void Str(const Json& j, const std::string& path, const char* key, const std::function<void(const std::string&)>& set) {
+    void Str(const Json& j, const std::string& path, const char* key,
+             const std::function<void(const std::string&)>& set) {
         auto it = j.find(key);
         if (it == j.end()) return;
         if (it->is_string())
@@ -280,7 +296,8 @@ private:
             Fault(Join(path, key), "expected a string, got " + DescribeType(*it));
     }
 
-    void Vector(const Json& j, const std::string& path, const char* key, const std::function<void(Vec3)>& set) {
+    void Vector(const Json& j, const std::string& path, const char* key,
+                const std::function<void(Vec3)>& set) {
         auto it = j.find(key);
         if (it == j.end()) return;
         bool ok = it->is_array() && (it->size() == 2 || it->size() == 3);
@@ -304,7 +321,9 @@ private:
 };
 
 // Template objects never become active in a scene; only their copies do.
-void TemplateStore::SetTemplateFlag(GameObject& g) { g.isTemplate = true; }
+void TemplateStore::SetTemplateFlag(GameObject& g) {
+    g.isTemplate = true;
+}
 
 GameObject* TemplateStore::LoadImpl(std::string_view path, bool logMissing) {
     if (auto it = cache.find(path); it != cache.end()) return it->second->root;
@@ -341,8 +360,8 @@ GameObject* TemplateStore::Parse(std::string_view text, std::string_view source)
     return ParseInto(text, std::string(source), {}, true);
 }
 
-GameObject* TemplateStore::ParseInto(std::string_view text, const std::string& source, const std::string& cacheKey,
-                                     bool log) {
+GameObject* TemplateStore::ParseInto(std::string_view text, const std::string& source,
+                                     const std::string& cacheKey, bool log) {
     lastErrors.clear();
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) {
@@ -377,7 +396,8 @@ GameObject* TemplateStore::Clone(Runtime& runtime, const GameObject& original, c
     auto key = [](ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; };
     bool failed = false;
 
-    std::function<GameObject*(const GameObject&, GameObject*)> build = [&](const GameObject& src, GameObject* parent) {
+    std::function<GameObject*(const GameObject&, GameObject*)> build = [&](const GameObject& src,
+                                                                           GameObject* parent) {
         auto g = std::make_unique<GameObject>(runtime, src.Name());
         g->SetTag(src.Tag());
         g->SetLayer(src.Layer());
@@ -396,7 +416,8 @@ GameObject* TemplateStore::Clone(Runtime& runtime, const GameObject& original, c
             if (c->destroyed) continue;
             auto made = runtime.Registry().Create(c->TypeName());
             if (!made) {
-                Log::Error(std::string("[Engine] Cannot copy unregistered component ") + c->TypeName() + " of " + src.Name());
+                Log::Error(std::string("[Engine] Cannot copy unregistered component ") + c->TypeName() +
+                           " of " + src.Name());
                 failed = true;
                 continue;
             }

@@ -10,11 +10,17 @@ Vec3 Transform::Position() const {
     return parent ? parent->TransformPoint(localPosition) : localPosition;
 }
 
-void Transform::SetPosition(Vec3 p) { localPosition = parent ? parent->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vec3 p) {
+    localPosition = parent ? parent->InverseTransformPoint(p) : p;
+}
 
-Quat Transform::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+Quat Transform::Rotation() const {
+    return parent ? parent->Rotation() * localRotation : localRotation;
+}
 
-void Transform::SetRotation(Quat q) { localRotation = parent ? parent->Rotation().Inverse() * q : q; }
+void Transform::SetRotation(Quat q) {
+    localRotation = parent ? parent->Rotation().Inverse() * q : q;
+}
 
 Vec3 Transform::LossyScale() const {
     return parent ? Vec3::Scale(parent->LossyScale(), localScale) : localScale;

@@ -11,7 +11,7 @@ struct TrackEntry;
 namespace Helper {
 
 class AnimationHelper {
-  public:
+public:
     // Plays animName on the track; nothing without a state, with a negative track or an empty
     // name. Returns the new entry (nullptr when nothing was played).
     static engine::TrackEntry* PlayAnimation(engine::AnimationState* state, int track,

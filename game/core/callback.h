@@ -5,7 +5,7 @@
 #include <utility>
 
 class Callback {
-  public:
+public:
     static void Call(const std::function<void()>& handler) {
         if (handler) handler();
     }

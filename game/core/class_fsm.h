@@ -25,7 +25,7 @@ class Transition;
 // The controller as other components see it, without knowing what it steers.
 template <>
 class StateController<void> : public engine::Component {
-  public:
+public:
     virtual void Initialize() {}
     virtual void Updating() {}
     virtual void Destroy() {}
@@ -36,7 +36,7 @@ template <class T>
 using Transitions = std::span<Transition<T>* const>;
 
 class ClassFSMHelper {
-  public:
+public:
     // Tries the transitions in order and stops after the first that fires.
     template <class T>
     static void CheckTransition(Transitions<T> transitions, StateController<T>* controller) {
@@ -49,7 +49,7 @@ class ClassFSMHelper {
 // States keep nothing per controller, so one instance serves every controller.
 template <class T>
 class State {
-  public:
+public:
     virtual ~State() = default;
 
     virtual engine::Color SceneGizmoColor() const { return engine::Color::White(); }
@@ -72,7 +72,7 @@ class State {
 
 template <class T>
 class Transition {
-  public:
+public:
     virtual ~Transition() = default;
 
     // Fires by calling controller->TransitionToState(next, this) and returning true.
@@ -84,7 +84,7 @@ class Transition {
 
 template <class T>
 class StateController : public StateController<void> {
-  public:
+public:
     void Initialize() override { StartStatrState(); }
 
     // Once per frame, by whoever drives the machine, after Initialize.
@@ -131,7 +131,7 @@ class StateController : public StateController<void> {
 
     bool CheckIfCountDownElapsed(float duration) const { return duration <= stateTimeElapsed; }
 
-  protected:
+protected:
     engine::Ref<T> objectBase;
     State<T>* currentState = nullptr;
     float stateTimeElapsed = 0;

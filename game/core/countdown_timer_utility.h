@@ -13,7 +13,7 @@
 #include "engine/scheduler.h"
 
 class CountdownTimerUtility {
-  public:
+public:
     using TickHandler = Delegate<void(float)>;
     using CompleteHandler = Delegate<void()>;
 
@@ -38,7 +38,7 @@ class CountdownTimerUtility {
     bool StillCountDown() const;
     bool StreamIsLive() const { return TimeRemain() > 0; }
 
-  private:
+private:
     // Shared with the timer's callback, which outlives nothing: it goes quiet once this is gone.
     struct State {
         engine::CallHandle tickStream;

@@ -72,7 +72,7 @@ class Delegate;
 
 template <class R, class... Args>
 class Delegate<R(Args...)> {
-  public:
+public:
     Delegate() = default;
     Delegate(std::nullptr_t) {}  // NOLINT: a null handler, ignored where handlers are attached
 
@@ -107,7 +107,7 @@ class Delegate<R(Args...)> {
     // Same receiver and method (or the same callable): equal, as two handlers of the game compare.
     bool operator==(const Delegate& other) const { return id == other.id; }
 
-  private:
+private:
     using Function = std::function<R(Args...)>;
     Function fn;
     uint64_t id = 0;

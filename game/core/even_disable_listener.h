@@ -7,7 +7,7 @@ namespace Morvo {
 class EvenDisableListener : public Observer::EventListenerBase {
     ENGINE_COMPONENT_NAMED(EvenDisableListener, "Morvo.EvenDisableListener")
 
-  protected:
+protected:
     void OnEnable() override { Listen(true); }
     void OnDisable() override { Listen(false); }
 };

@@ -7,7 +7,7 @@ namespace Morvo {
 class EventDestroyListener : public Observer::EventListenerBase {
     ENGINE_COMPONENT_NAMED(EventDestroyListener, "Morvo.EventDestroyListener")
 
-  protected:
+protected:
     void Awake() override { Listen(true); }
     void OnDestroy() override { Listen(false); }
 };

@@ -20,7 +20,7 @@
 namespace Morvo {
 
 class EventDispatcher : public Singleton<EventDispatcher> {
-  public:
+public:
     EventDispatcher() = default;
 
     // Made on first use.
@@ -78,7 +78,7 @@ class EventDispatcher : public Singleton<EventDispatcher> {
         }
     }
 
-  private:
+private:
     template <class T>
     Observer::ParamsEventObserver& Prepared() {
         Observer::ParamsEventObserver& observer = ParamsEventObserver();

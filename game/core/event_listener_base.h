@@ -9,7 +9,7 @@
 namespace Morvo::Observer {
 
 class EventListenerBase : public engine::Component {
-  public:
+public:
     // Remembers how to add and remove the handler, and adds it at once.
     template <IEventParams T>
     void SetListener(const Delegate<void(const T&)>& handler) {
@@ -25,7 +25,7 @@ class EventListenerBase : public engine::Component {
         Bind<T>(EventDispatcher::MakeHandler<T>(receiver, method));
     }
 
-  protected:
+protected:
     // true: register, false: remove. Empty until SetListener.
     std::function<void(bool)> listener;
 
@@ -33,7 +33,7 @@ class EventListenerBase : public engine::Component {
         if (listener) listener(on);
     }
 
-  private:
+private:
     template <class T, class H>
     void Bind(const H& handler) {
         listener = [handler](bool on) {

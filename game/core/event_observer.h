@@ -20,7 +20,7 @@ namespace Morvo::Observer {
 
 template <class K, class V, class KeyHash = std::hash<K>>
 class EventObserver {
-  public:
+public:
     using Handler = std::function<void(const V&)>;
 
     virtual ~EventObserver() = default;
@@ -83,11 +83,11 @@ class EventObserver {
     }
     bool HasKey(const K& key) const { return observerDictionary.count(key) != 0; }
 
-  protected:
+protected:
     virtual std::string KeyText(const K& key) const = 0;
     virtual std::string PayloadText(const V& payload) const = 0;
 
-  private:
+private:
     struct Inner {
         std::vector<uint64_t> order;  // registration order
         std::unordered_map<uint64_t, std::shared_ptr<Handler>> handlers;

@@ -8,7 +8,7 @@ class UIImage;
 
 class HeroPanel : public Panel {
     ENGINE_COMPONENT(HeroPanel)
-  public:
+public:
     void Fields(engine::Archive& a) override;
 
     void Show(const std::any& data, bool duplicated) override;
@@ -16,7 +16,7 @@ class HeroPanel : public Panel {
 
     float durationFade() const { return duration; }
 
-  protected:
+protected:
     engine::Ref<UIImage> backGround;            // full-screen dimming
     engine::Ref<engine::GameObject> mainPanel;  // the popup's body
     engine::Ref<engine::GameObject> particle;   // optional; played by switching it on afresh

@@ -9,7 +9,7 @@ class Object;
 }
 
 class Logs {
-  public:
+public:
     // The context names the object a line is about; the platform log has no use for it yet.
     static void Log(std::string_view message, const engine::Object* context = nullptr);
     static void LogWarning(std::string_view message, const engine::Object* context = nullptr);

@@ -23,7 +23,7 @@ struct LogSettings {
 };
 
 class Logs {
-  public:
+public:
     static inline LogSettings Settings;
 
     static void Log(std::string_view message, bool force = false);
@@ -50,7 +50,7 @@ class Logs {
     static std::string Colored(std::string_view message, LogColor color);
     static const char* ColorName(LogColor color);
 
-  private:
+private:
     static void Write(engine::LogLevel level, std::string_view message, LogColor color, bool force);
 };
 

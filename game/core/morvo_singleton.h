@@ -9,7 +9,7 @@ namespace Morvo {
 
 template <class T>
 class Singleton {
-  public:
+public:
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
 
@@ -42,10 +42,10 @@ class Singleton {
     virtual void Initialize() {}
     virtual void OnDispose() {}
 
-  protected:
+protected:
     Singleton() = default;
 
-  private:
+private:
     // Never freed at exit: the instance lives to the end of the process, as its users expect.
     inline static T* instance = nullptr;
 };

@@ -17,12 +17,12 @@ namespace Private {
 
 template <class T>
 class ASingletonMono : public engine::Component {
-  public:
+public:
     virtual bool KeepAlive() const { return false; }
     virtual void Preload() {}
     static bool Initialized() { return static_cast<bool>(instance); }
 
-  protected:
+protected:
     virtual void OnAwake() = 0;
 
     void Awake() override {
@@ -54,7 +54,7 @@ class ASingletonMono : public engine::Component {
     static T* CurrentInstance() { return instance.Get(); }
     static void SetInstance(T* value) { instance = value; }
 
-  private:
+private:
     inline static engine::Ref<T> instance;
 };
 
@@ -65,7 +65,7 @@ template <class T>
 class SingletonFree : public Private::ASingletonMono<T> {
     using Base = Private::ASingletonMono<T>;
 
-  public:
+public:
     static T* Instance() {
         if (T* current = Base::CurrentInstance()) return current;
         engine::Runtime* runtime = engine::Runtime::Current();
@@ -82,7 +82,7 @@ class SingletonFree : public Private::ASingletonMono<T> {
 
 template <class T>
 class SingletonFreeAlive : public SingletonFree<T> {
-  public:
+public:
     bool KeepAlive() const override { return true; }
 };
 
@@ -91,7 +91,7 @@ template <class T>
 class SingletonBind : public Private::ASingletonMono<T> {
     using Base = Private::ASingletonMono<T>;
 
-  public:
+public:
     static T* Instance() {
         if (T* current = Base::CurrentInstance()) return current;
         engine::Runtime* runtime = engine::Runtime::Current();
@@ -108,7 +108,7 @@ class SingletonBind : public Private::ASingletonMono<T> {
 
 template <class T>
 class SingletonBindAlive : public SingletonBind<T> {
-  public:
+public:
     bool KeepAlive() const override { return true; }
 };
 
@@ -117,7 +117,7 @@ template <class T>
 class SingletonResourcesPrefab : public Private::ASingletonMono<T> {
     using Base = Private::ASingletonMono<T>;
 
-  public:
+public:
     static std::string ResourcePath() {
         return engine::Format("Prefabs/{0}/{1}", TypeShortName<T>(), TypeShortName<T>());
     }
@@ -149,7 +149,7 @@ class SingletonResourcesPrefab : public Private::ASingletonMono<T> {
 
 template <class T>
 class SingletonResourcesPrefabAlive : public SingletonResourcesPrefab<T> {
-  public:
+public:
     bool KeepAlive() const override { return true; }
 };
 

@@ -18,7 +18,7 @@ namespace Morvo {
 
 template <class T>
 class SingletonScriptable {
-  public:
+public:
     virtual ~SingletonScriptable() = default;
 
     static T* Instance() {
@@ -38,13 +38,13 @@ class SingletonScriptable {
     }
     virtual void Initialize() {}
 
-  private:
+private:
     inline static std::unique_ptr<T> instance;
 };
 
 template <class T>
 class SingletonResourcesScriptable {
-  public:
+public:
     virtual ~SingletonResourcesScriptable() = default;
 
     static std::string ResourcePath() {
@@ -79,7 +79,7 @@ class SingletonResourcesScriptable {
     }
     virtual void Initialize() {}
 
-  private:
+private:
     inline static std::unique_ptr<T> instance;
 };
 

@@ -5,7 +5,7 @@
 namespace Morvo::Networks {
 
 class Callback {
-  public:
+public:
     static void Call(std::function<void()> handler, float delayTime);
 };
 

@@ -7,7 +7,7 @@
 #include "core/pool_manager.h"
 
 class ObjectPoolExtensions {
-  public:
+public:
     template <class P>
     static void CreatePool(P* prefab, int initialPoolSize = 0) {
         Pool().CreatePool(prefab, initialPoolSize);
@@ -97,6 +97,6 @@ class ObjectPoolExtensions {
         Pool().DestroyAll(prefab);
     }
 
-  private:
+private:
     static PoolManager& Pool() { return *PoolManager::Instance(); }
 };

@@ -8,7 +8,7 @@
 
 class Panel : public engine::Component {
     ENGINE_COMPONENT(Panel)
-  public:
+public:
     void Fields(engine::Archive& a) override;
 
     virtual void Show(const std::any& data, bool duplicated);
@@ -19,7 +19,7 @@ class Panel : public engine::Component {
 
     bool Duplicated() const { return duplicated; }
 
-  protected:
+protected:
     bool tapToHide = true;  // stored with the layouts; nothing reads it
     bool physicBackEnable = true;
     bool duplicated = false;

@@ -40,7 +40,7 @@ struct BoxedParams {
 };
 
 class ParamsEventObserver : public EventObserver<EventType, BoxedParams, EventTypeHash> {
-  public:
+public:
     template <IEventParams T>
     void AddListener(const Delegate<void(const T&)>& handler) {
         if (!handler) return;
@@ -69,7 +69,7 @@ class ParamsEventObserver : public EventObserver<EventType, BoxedParams, EventTy
         return EventObserver::ListenerCount(EventType::Of<T>());
     }
 
-  protected:
+protected:
     std::string KeyText(const EventType& key) const override { return *key.name; }
     // A record prints as its type name, as the game's lines always showed it.
     std::string PayloadText(const BoxedParams& payload) const override {

@@ -20,7 +20,7 @@
 
 class PoolManager : public SingletonFreeAlive<PoolManager> {
     ENGINE_COMPONENT(PoolManager)
-  public:
+public:
     enum class StartupPoolMode {
         Awake = 0,        // when the pool component is created
         Start = 1,        // when it first runs
@@ -148,12 +148,12 @@ class PoolManager : public SingletonFreeAlive<PoolManager> {
     std::vector<StartupPool>& StartupPools() { return startupPools; }
     bool StartupPoolsCreated() const { return startupPoolsCreated; }
 
-  protected:
+protected:
     // A second pool hands its start-up pools to the first and removes itself.
     void Awake() override;
     void Start() override;
 
-  private:
+private:
     struct IdLess {
         bool operator()(engine::ObjectId a, engine::ObjectId b) const {
             return a.index != b.index ? a.index < b.index : a.generation < b.generation;

@@ -4,7 +4,7 @@
 
 template <class T>
 class Singleton {
-  public:
+public:
     virtual ~Singleton() = default;
 
     static T* Instance() {
@@ -19,10 +19,10 @@ class Singleton {
     virtual void Preload() {}
     bool Initialized() const { return initialized; }
 
-  protected:
+protected:
     Singleton() = default;
     bool initialized = false;
 
-  private:
+private:
     inline static std::unique_ptr<T> instance;
 };

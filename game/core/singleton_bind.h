@@ -4,7 +4,7 @@
 
 template <class T>
 class SingletonBind : public SingletonMono<T> {
-  public:
+public:
     static T* Instance() {
         if (T* current = SingletonMono<T>::CurrentInstance()) return current;
         engine::Runtime* runtime = engine::Runtime::Current();
@@ -22,6 +22,6 @@ class SingletonBind : public SingletonMono<T> {
 // The same, kept through scene loads.
 template <class T>
 class SingletonBindAlive : public SingletonBind<T> {
-  protected:
+protected:
     bool KeptAcrossScenes() const override { return true; }
 };

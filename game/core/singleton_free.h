@@ -4,7 +4,7 @@
 
 template <class T>
 class SingletonFree : public SingletonMono<T> {
-  public:
+public:
     static T* Instance() {
         if (T* current = SingletonMono<T>::CurrentInstance()) return current;
         engine::Runtime* runtime = engine::Runtime::Current();
@@ -25,6 +25,6 @@ class SingletonFree : public SingletonMono<T> {
 // The same, kept through scene loads.
 template <class T>
 class SingletonFreeAlive : public SingletonFree<T> {
-  protected:
+protected:
     bool KeptAcrossScenes() const override { return true; }
 };

@@ -13,11 +13,11 @@
 
 template <class T>
 class SingletonMono : public engine::Component {
-  public:
+public:
     // Called by the boot sequence only to force the manager into existence early.
     virtual void PreLoad() {}
 
-  protected:
+protected:
     // The creation hook: the first component of T takes the slot; any later one removes itself.
     void Awake() override {
         if (!RegisterInstance()) return;
@@ -56,6 +56,6 @@ class SingletonMono : public engine::Component {
     static T* CurrentInstance() { return instance.Get(); }
     static void SetInstance(T* value) { instance = value; }
 
-  private:
+private:
     inline static engine::Ref<T> instance;
 };

@@ -7,7 +7,7 @@
 
 template <class T>
 class SingletonResources : public SingletonMono<T> {
-  public:
+public:
     static std::string PrefabPath() {
         return engine::Format("Prefabs/{0}/{1}", TypeShortName<T>(), TypeShortName<T>());
     }
@@ -44,6 +44,6 @@ class SingletonResources : public SingletonMono<T> {
 // The same, kept through scene loads.
 template <class T>
 class SingletonResourcesAlive : public SingletonResources<T> {
-  protected:
+protected:
     bool KeptAcrossScenes() const override { return true; }
 };

@@ -14,7 +14,7 @@
 
 class UIManagerSystem : public UIPanels<UIManagerSystem> {
     ENGINE_COMPONENT(UIManagerSystem)
-  public:
+public:
     // Not a thread lock: a gate screens check before reacting to a tap.
     static bool IsLock() { return isLock; }
     static void SetIsLock(bool value) { isLock = value; }
@@ -40,11 +40,11 @@ class UIManagerSystem : public UIPanels<UIManagerSystem> {
     void LumoExit();
     void LumoLink();
 
-  protected:
+protected:
     void OnAwake() override;
     void OnDestroy() override;
 
-  private:
+private:
     inline static bool isLock = false;
     inline static ConditionSource conditionSource;
 

@@ -27,7 +27,7 @@ enum class ShowType {
 
 template <class T>
 class UIPanels : public engine::Component {
-  public:
+public:
     using ShowType = ::ShowType;
 
     std::string PrefabResourcesPath = "Prefabs/UI/";
@@ -147,7 +147,7 @@ class UIPanels : public engine::Component {
         return out;
     }
 
-  protected:
+protected:
     void Awake() override {
         T* self = static_cast<T*>(this);
         T* current = instance.Get();
@@ -167,7 +167,7 @@ class UIPanels : public engine::Component {
 
     bool IsInstance() const { return instance.Id() == Id(); }
 
-  private:
+private:
     Panel* Top() const { return activing.empty() ? nullptr : activing.back().Get(); }
     // A panel destroyed behind the manager's back simply drops out of the stack.
     void PruneStack() {

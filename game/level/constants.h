@@ -1,7 +1,7 @@
 #pragma once
 // The level flow's and the lives' numbers.
 class Constants {
-  public:
+public:
     // Between the end of a level and what follows it (result screen, camera, IQ), in real time.
     static constexpr float TimeDelayFinishLevel = 0.75f;
     static constexpr int CoinPerLevel = 50;

@@ -13,7 +13,7 @@
 
 class CountDownManager : public SingletonFreeAlive<CountDownManager> {
     ENGINE_COMPONENT(CountDownManager)
-  public:
+public:
     using TickHandler = CountdownTimerUtility::TickHandler;
     using CompleteHandler = CountdownTimerUtility::CompleteHandler;
 
@@ -37,12 +37,12 @@ class CountDownManager : public SingletonFreeAlive<CountDownManager> {
     int64_t TimeImmune() const;
     CountdownTimerUtility* Countdown(CountDownKey key) const;
 
-  protected:
+protected:
     void OnAwake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     int64_t Now() const;
 
     std::map<CountDownKey, std::unique_ptr<CountdownTimerUtility>> countdownTimer;

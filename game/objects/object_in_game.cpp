@@ -42,6 +42,6 @@ void ObjectInGame::FindOnLevel() {
                 break;
             }
     }
-    Logs::Log("Load object " + Name() + " (type " + TypeName() + ") on " + std::to_string(levels) + " level:" + "\n" +
-              "Levels: " + found);
+    Logs::Log("Load object " + Name() + " (type " + TypeName() + ") on " + std::to_string(levels) +
+              " level:" + "\n" + "Levels: " + found);
 }

@@ -8,16 +8,16 @@
 
 class admanager : public engine::Component {
     ENGINE_COMPONENT(admanager)
-  public:
+public:
     static admanager* Instance() { return instance.Get(); }
 
     // Shows a full-screen advert when one is loaded; nothing waits for it.
     void ShowGenericVideoAd();
 
-  protected:
+protected:
     void Awake() override;
     void OnDestroy() override;
 
-  private:
+private:
     inline static engine::Ref<admanager> instance;
 };

@@ -9,7 +9,7 @@
 
 class AnnouncePopup : public HeroPanel {
     ENGINE_COMPONENT(AnnouncePopup)
-  public:
+public:
     // Hero or pet id, skin id, and whether it is a hero skin.
     using GiftTuple = std::tuple<int, int, bool>;
 
@@ -29,7 +29,7 @@ class AnnouncePopup : public HeroPanel {
     int IdSkin() const { return idSkin; }
     bool IsHero() const { return isHero; }
 
-  private:
+private:
     std::function<void()> actionWhenFinish;
     int idMain = -1;
     int idSkin = -1;

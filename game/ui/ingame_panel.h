@@ -4,11 +4,11 @@
 
 class IngamePanel : public Panel {
     ENGINE_COMPONENT(IngamePanel)
-  public:
+public:
     // A level has just been placed (0-based index).
     void InitData(int level) { this->level = level; }
     int Level() const { return level; }
 
-  private:
+private:
     int level = -1;
 };

@@ -4,7 +4,7 @@
 
 class ResultPanel : public Panel {
     ENGINE_COMPONENT(ResultPanel)
-  public:
+public:
     // ignoreForStory: the result follows the story scene rather than a level of its own.
     void InitData(bool isWin, bool ignoreForStory, int reward) {
         lastResult = isWin;
@@ -15,7 +15,7 @@ class ResultPanel : public Panel {
     bool IgnoreForStory() const { return ignoreForStory; }
     int Reward() const { return reward; }
 
-  private:
+private:
     bool lastResult = false;
     bool ignoreForStory = false;
     int reward = 0;

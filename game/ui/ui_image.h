@@ -7,12 +7,12 @@
 
 class UIImage : public engine::Component {
     ENGINE_COMPONENT(UIImage)
-  public:
+public:
     void Fields(engine::Archive& a) override { a.Field("color", color); }
 
     engine::Color Color() const { return color; }
     void SetColor(engine::Color value) { color = value; }
 
-  private:
+private:
     engine::Color color = engine::Color::White();
 };

@@ -81,13 +81,13 @@ TEST(Clock, LocalMidnightTable) {
 
 // A zone whose offset moves by an hour at one instant, like a daylight-saving change.
 class SwitchingClock final : public Clock {
-  public:
+public:
     SwitchingClock(int64_t switchAt, int64_t before, int64_t after)
         : at(switchAt), before(before), after(after) {}
     int64_t UnixSeconds() const override { return 0; }
     int64_t UtcOffsetSeconds(int64_t t) const override { return t < at ? before : after; }
 
-  private:
+private:
     int64_t at, before, after;
 };
 
@@ -107,7 +107,7 @@ TEST(Clock, LocalMidnightAcrossADaylightSavingChange) {
 
 // Sets TZ for one test and puts the old value back.
 class ScopedTimeZone {
-  public:
+public:
     explicit ScopedTimeZone(const char* tz) {
         if (const char* old = std::getenv("TZ")) saved = old;
         setenv("TZ", tz, 1);
@@ -122,7 +122,7 @@ class ScopedTimeZone {
         tzset();
     }
 
-  private:
+private:
     std::optional<std::string> saved;
 };
 

@@ -19,7 +19,7 @@ using engine::Prefs;
 namespace {
 
 class PrefsTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::path(testing::TempDir()) / "prefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

@@ -1,4 +1,6 @@
 // Templates: loading by path, stored fields, references, copying, and every kind of broken file.
+#include "engine/templates.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/game_object.h"
@@ -7,7 +9,6 @@
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/runtime.h"
-#include "engine/templates.h"
 #include "test_runtime.h"
 
 using engine::Component;
@@ -82,7 +83,8 @@ TEST_F(Templates, LoadsFieldsTransformAndReferences) {
     EXPECT_EQ(l->awakes, 1);
 
     // References point at the copy's own objects, not at the template's.
-    GameObject* head = g->GetTransform().Find("Body/Head") ? &g->GetTransform().Find("Body/Head")->Owner() : nullptr;
+    GameObject* head =
+        g->GetTransform().Find("Body/Head") ? &g->GetTransform().Find("Body/Head")->Owner() : nullptr;
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(l->target.Get(), head);
     EXPECT_FALSE(head->ActiveSelf());
@@ -166,21 +168,21 @@ TEST_P(BrokenTemplates, GiveOneLineAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachFault, BrokenTemplates,
-    ::testing::Values(BrokenCase{"Broken/Missing", "Broken/Missing.json"},
-                      BrokenCase{"Broken/InvalidJson", "Broken/InvalidJson.json: not valid JSON"},
-                      BrokenCase{"Broken/NotAnObject", "Broken/NotAnObject.json: (root): expected an object"},
-                      BrokenCase{"Broken/UnknownComponent",
-                                 "Broken/UnknownComponent.json: components[0].type: unknown component 'NoSuchThing'"},
-                      BrokenCase{"Broken/UnknownField", "Broken/UnknownField.json: components[0].sped: unknown field"},
-                      BrokenCase{"Broken/WrongType",
-                                 "Broken/WrongType.json: children[0].components[0].speed: expected a number, got a string"},
-                      BrokenCase{"Broken/NotAnInteger", "components[0].count: expected an integer, got 1.5"},
-                      BrokenCase{"Broken/BadRef", "components[0].target: no object at 'Nowhere'"},
-                      BrokenCase{"Broken/BadPosition", "position: expected 2 or 3 numbers"},
-                      BrokenCase{"Broken/NestedUnknown", "components[0].steps[0].colour: unknown field"},
-                      BrokenCase{"Broken/SelfInclude", "includes itself"},
-                      BrokenCase{"../outside", "not allowed"}, BrokenCase{"/etc/passwd", "not allowed"},
-                      BrokenCase{"Broken/../../../etc/hostname", "not allowed"}));
+    ::testing::Values(
+        BrokenCase{"Broken/Missing", "Broken/Missing.json"},
+        BrokenCase{"Broken/InvalidJson", "Broken/InvalidJson.json: not valid JSON"},
+        BrokenCase{"Broken/NotAnObject", "Broken/NotAnObject.json: (root): expected an object"},
+        BrokenCase{"Broken/UnknownComponent",
+                   "Broken/UnknownComponent.json: components[0].type: unknown component 'NoSuchThing'"},
+        BrokenCase{"Broken/UnknownField", "Broken/UnknownField.json: components[0].sped: unknown field"},
+        BrokenCase{"Broken/WrongType",
+                   "Broken/WrongType.json: children[0].components[0].speed: expected a number, got a string"},
+        BrokenCase{"Broken/NotAnInteger", "components[0].count: expected an integer, got 1.5"},
+        BrokenCase{"Broken/BadRef", "components[0].target: no object at 'Nowhere'"},
+        BrokenCase{"Broken/BadPosition", "position: expected 2 or 3 numbers"},
+        BrokenCase{"Broken/NestedUnknown", "components[0].steps[0].colour: unknown field"},
+        BrokenCase{"Broken/SelfInclude", "includes itself"}, BrokenCase{"../outside", "not allowed"},
+        BrokenCase{"/etc/passwd", "not allowed"}, BrokenCase{"Broken/../../../etc/hostname", "not allowed"}));
 
 TEST_F(Templates, AssetPathsNeverLeaveTheRoot) {
     auto& store = run->Templates();

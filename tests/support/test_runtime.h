@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "engine/clock.h"
-#include "engine/runtime.h"
 #include "engine/registry.h"
+#include "engine/runtime.h"
 #include "game_components.h"
 
 namespace testing_support {
@@ -14,7 +14,8 @@ struct TestRun {
     engine::ManualClock clock;
     std::unique_ptr<engine::Runtime> runtime;
 
-    explicit TestRun(std::string assetsRoot = PINFALL_ASSETS_DIR, uint64_t seed = 1, std::string dataDir = {}) {
+    explicit TestRun(std::string assetsRoot = PINFALL_ASSETS_DIR, uint64_t seed = 1,
+                     std::string dataDir = {}) {
         engine::RuntimeOptions o;
         o.assetsRoot = std::move(assetsRoot);
         o.dataDir = std::move(dataDir);

@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 class HeadlessRenderer final : public Renderer {
-  public:
+public:
     HeadlessRenderer(int width, int height) : size(static_cast<float>(width), static_cast<float>(height)) {}
 
     // The view is kept so that pointer scripts land on the same world points as in the window.
@@ -26,12 +26,12 @@ class HeadlessRenderer final : public Renderer {
     void ScreenText(const std::string&, Vec2, float, Color, TextAlign) override {}
     Vec2 ScreenSize() const override { return size; }
 
-  private:
+private:
     Vec2 size;
 };
 
 class SilentAudio final : public Audio {
-  public:
+public:
     bool Available() const override { return false; }
     // Clips get real ids so callers keep their usual bookkeeping; voices never start.
     int LoadClip(const std::string&, const std::vector<int16_t>& samples) override {
@@ -42,12 +42,12 @@ class SilentAudio final : public Audio {
     void SetVolume(int, float) override {}
     void StopAll() override {}
 
-  private:
+private:
     int nextClip = 0;
 };
 
 class HeadlessBackend final : public Backend {
-  public:
+public:
     HeadlessBackend(int width, int height)
         : renderer(width, height), start(std::chrono::steady_clock::now()) {}
 
@@ -63,7 +63,7 @@ class HeadlessBackend final : public Backend {
     void Sleep(double) override {}
     bool Screenshot(const std::string&) override { return false; }
 
-  private:
+private:
     HeadlessRenderer renderer;
     SilentAudio audio;
     std::chrono::steady_clock::time_point start;

@@ -13,7 +13,7 @@
 namespace engine::sdl {
 
 class SdlAudio final : public Audio {
-  public:
+public:
     SdlAudio();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -26,7 +26,7 @@ class SdlAudio final : public Audio {
     void SetVolume(int voice, float volume) override;
     void StopAll() override;
 
-  private:
+private:
     int ChannelOf(int voice) const;
     int FreeChannel();
 

@@ -22,7 +22,7 @@ using sdl::SdlAudio;
 using sdl::SdlRenderer;
 
 class SdlBackend final : public Backend {
-  public:
+public:
     SdlBackend(SDL_Window* window, SDL_Renderer* sdlRenderer, int logicalWidth, int logicalHeight)
         : window(window), sdlRenderer(sdlRenderer), logicalWidth(logicalWidth), logicalHeight(logicalHeight) {
         start = SDL_GetPerformanceCounter();
@@ -122,7 +122,7 @@ class SdlBackend final : public Backend {
         return true;
     }
 
-  private:
+private:
     // Fits the logical screen into the window's pixels, keeping its shape, and renders at that
     // scale so text and edges stay sharp on high-density displays.
     void Layout() {

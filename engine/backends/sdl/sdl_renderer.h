@@ -12,7 +12,7 @@
 namespace engine::sdl {
 
 class SdlRenderer final : public Renderer {
-  public:
+public:
     SdlRenderer(SDL_Renderer* renderer, int logicalWidth, int logicalHeight);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
@@ -42,7 +42,7 @@ class SdlRenderer final : public Renderer {
     // The renderer lost its textures: make the canvas again and forget cached text.
     void DeviceReset();
 
-  private:
+private:
     SDL_FPoint ToCanvas(Vec2 world) const;
     void Fan(const SDL_FPoint* points, int count, Color color);
     void DrawText(const std::string& text, Vec2 anchor, float pixelHeight, Color color, TextAlign align,

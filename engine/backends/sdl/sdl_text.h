@@ -15,7 +15,7 @@
 namespace engine::sdl {
 
 class TextCache {
-  public:
+public:
     explicit TextCache(SDL_Renderer* renderer);
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -35,7 +35,7 @@ class TextCache {
     // The size to render at for a wanted pixel height; nearby sizes share one font and cache entry.
     static int QuantizeSize(float pixels);
 
-  private:
+private:
     TTF_Font* Font(int size);
     bool OpenFontFile();
 

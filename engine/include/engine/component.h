@@ -82,18 +82,22 @@ private:
 };
 
 // Declares the type name of a component class. Use in the class body:  ENGINE_COMPONENT(PullBar)
-#define ENGINE_COMPONENT(Class)                                  \
-public:                                                          \
-    static constexpr const char* kTypeName = #Class;             \
-    const char* TypeName() const override { return kTypeName; }  \
-                                                                 \
+#define ENGINE_COMPONENT(Class)                      \
+public:                                              \
+    static constexpr const char* kTypeName = #Class; \
+    const char* TypeName() const override {          \
+        return kTypeName;                            \
+    }                                                \
+                                                     \
 private:
 // The same, for classes whose full name carries a namespace ("Morvo.EventListenerBase").
-#define ENGINE_COMPONENT_NAMED(Class, Name)                      \
-public:                                                          \
-    static constexpr const char* kTypeName = Name;               \
-    const char* TypeName() const override { return kTypeName; }  \
-                                                                 \
+#define ENGINE_COMPONENT_NAMED(Class, Name)        \
+public:                                            \
+    static constexpr const char* kTypeName = Name; \
+    const char* TypeName() const override {        \
+        return kTypeName;                          \
+    }                                              \
+                                                   \
 private:
 
 }  // namespace engine

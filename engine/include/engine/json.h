@@ -15,7 +15,8 @@ using Describe = std::function<void(Archive&)>;
 std::string WriteJson(const Describe& describe, int indent = -1);
 // Fields missing from the text keep the record's current values. With strict, members the
 // record does not know are faults too. Returns false (and the first fault in *error) on failure.
-bool ReadJson(std::string_view text, const Describe& describe, std::string* error = nullptr, bool strict = false);
+bool ReadJson(std::string_view text, const Describe& describe, std::string* error = nullptr,
+              bool strict = false);
 
 template <class T>
 std::string ToJson(T& record, int indent = -1) {
@@ -25,7 +26,9 @@ template <class T>
 bool FromJson(std::string_view text, T& record, std::string* error = nullptr, bool strict = false) {
     // All or nothing: a fault half-way through leaves the record as it was.
     T copy = record;
-    if (!ReadJson(text, [&](Archive& a) { copy.Fields(a); }, error, strict)) return false;
+    if (!ReadJson(
+            text, [&](Archive& a) { copy.Fields(a); }, error, strict))
+        return false;
     record = std::move(copy);
     return true;
 }

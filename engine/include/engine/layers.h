@@ -1,9 +1,9 @@
 #pragma once
 // Layers by name and number. The game names a handful in code; levels name the rest.
-#include <string>
-#include <string_view>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 
 namespace engine {
 

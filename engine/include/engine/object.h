@@ -44,7 +44,7 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT
+    Ref(std::nullptr_t) {}                                                // NOLINT
     Ref(T* object) : id(object ? ToObject(object)->Id() : ObjectId{}) {}  // NOLINT: pointer → ref is safe
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT

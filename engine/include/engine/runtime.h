@@ -24,11 +24,11 @@ class PhysicsWorld;
 class Input;
 
 struct RuntimeOptions {
-    std::string assetsRoot;       // folder holding Prefabs/, Levels/, HardData/ …
-    std::string dataDir;          // where prefs.json lives; empty keeps preferences in memory
+    std::string assetsRoot;  // folder holding Prefabs/, Levels/, HardData/ …
+    std::string dataDir;     // where prefs.json lives; empty keeps preferences in memory
     uint64_t seed = 1;
-    Clock* clock = nullptr;       // not owned; the system clock when null
-    Backend* backend = nullptr;   // not owned; headless when null
+    Clock* clock = nullptr;                    // not owned; the system clock when null
+    Backend* backend = nullptr;                // not owned; headless when null
     std::string appId = "org.pinfall.knight";  // the application identifier (package name)
 };
 
@@ -51,8 +51,10 @@ public:
     // ---- objects ------------------------------------------------------------------------
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
     // Copies an object and its children (a scene object or a template) with all stored fields.
-    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
-    GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
+                            bool worldPositionStays = false);
+    GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                            Transform* parent = nullptr);
     // Loads the template at the asset path (without ".json") and places a copy; nullptr on failure.
     GameObject* InstantiateTemplate(std::string_view path, Transform* parent = nullptr);
 

@@ -49,7 +49,9 @@ public:
     struct promise_type {
         Wait wait;
         std::exception_ptr error;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -79,11 +81,21 @@ struct WaitAwaiter {
     void await_suspend(Routine::Handle h) noexcept { h.promise().wait = std::move(wait); }
     void await_resume() const noexcept {}
 };
-inline WaitAwaiter NextFrame() { return {Wait{Wait::Kind::NextFrame, TimeKind::Game, 0, {}}}; }
-inline WaitAwaiter WaitSeconds(float s) { return {Wait{Wait::Kind::Seconds, TimeKind::Game, s, {}}}; }
-inline WaitAwaiter WaitRealSeconds(float s) { return {Wait{Wait::Kind::Seconds, TimeKind::Real, s, {}}}; }
-inline WaitAwaiter WaitFixedStep() { return {Wait{Wait::Kind::FixedStep, TimeKind::Game, 0, {}}}; }
-inline WaitAwaiter WaitUntil(std::function<bool()> f) { return {Wait{Wait::Kind::Until, TimeKind::Game, 0, std::move(f)}}; }
+inline WaitAwaiter NextFrame() {
+    return {Wait{Wait::Kind::NextFrame, TimeKind::Game, 0, {}}};
+}
+inline WaitAwaiter WaitSeconds(float s) {
+    return {Wait{Wait::Kind::Seconds, TimeKind::Game, s, {}}};
+}
+inline WaitAwaiter WaitRealSeconds(float s) {
+    return {Wait{Wait::Kind::Seconds, TimeKind::Real, s, {}}};
+}
+inline WaitAwaiter WaitFixedStep() {
+    return {Wait{Wait::Kind::FixedStep, TimeKind::Game, 0, {}}};
+}
+inline WaitAwaiter WaitUntil(std::function<bool()> f) {
+    return {Wait{Wait::Kind::Until, TimeKind::Game, 0, std::move(f)}};
+}
 
 class Scheduler {
 public:

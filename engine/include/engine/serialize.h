@@ -63,7 +63,8 @@ public:
 template <class T, class = void>
 struct HasFields : std::false_type {};
 template <class T>
-struct HasFields<T, std::void_t<decltype(std::declval<T&>().Fields(std::declval<Archive&>()))>> : std::true_type {};
+struct HasFields<T, std::void_t<decltype(std::declval<T&>().Fields(std::declval<Archive&>()))>>
+    : std::true_type {};
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -74,7 +75,6 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
-
 
 template <class T>
 void Archive::Field(const char* key, T& v) {
@@ -93,22 +93,44 @@ void Archive::Field(const char* key, T& v) {
     } else if constexpr (std::is_same_v<T, Vec2>) {
         size_t n = 2;
         if (!BeginArray(key, n)) return;
-        if (n != 2) Fail("expected 2 numbers");
-        else { Value(nullptr, v.x); Value(nullptr, v.y); }
+        if (n != 2)
+            Fail("expected 2 numbers");
+        else {
+            Value(nullptr, v.x);
+            Value(nullptr, v.y);
+        }
         EndArray();
     } else if constexpr (std::is_same_v<T, Vec3>) {
         size_t n = 3;
         if (!BeginArray(key, n)) return;
-        if (Loading() && n == 2) { Value(nullptr, v.x); Value(nullptr, v.y); v.z = 0; }
-        else if (n != 3) Fail("expected 2 or 3 numbers");
-        else { Value(nullptr, v.x); Value(nullptr, v.y); Value(nullptr, v.z); }
+        if (Loading() && n == 2) {
+            Value(nullptr, v.x);
+            Value(nullptr, v.y);
+            v.z = 0;
+        } else if (n != 3)
+            Fail("expected 2 or 3 numbers");
+        else {
+            Value(nullptr, v.x);
+            Value(nullptr, v.y);
+            Value(nullptr, v.z);
+        }
         EndArray();
     } else if constexpr (std::is_same_v<T, Color>) {
         size_t n = 4;
         if (!BeginArray(key, n)) return;
-        if (Loading() && n == 3) { Value(nullptr, v.r); Value(nullptr, v.g); Value(nullptr, v.b); v.a = 1; }
-        else if (n != 4) Fail("expected 3 or 4 numbers");
-        else { Value(nullptr, v.r); Value(nullptr, v.g); Value(nullptr, v.b); Value(nullptr, v.a); }
+        if (Loading() && n == 3) {
+            Value(nullptr, v.r);
+            Value(nullptr, v.g);
+            Value(nullptr, v.b);
+            v.a = 1;
+        } else if (n != 4)
+            Fail("expected 3 or 4 numbers");
+        else {
+            Value(nullptr, v.r);
+            Value(nullptr, v.g);
+            Value(nullptr, v.b);
+            Value(nullptr, v.a);
+        }
         EndArray();
     } else if constexpr (IsRef<T>::value) {
         using Target = std::remove_pointer_t<decltype(v.Get())>;

@@ -56,8 +56,8 @@ struct TrackEntry {
     std::string animationName;
     float duration = 0;
     bool loop = false;
-    float trackTime = 0;   // seconds played on this entry
-    float delay = 0;       // seconds to wait before a queued entry starts
+    float trackTime = 0;  // seconds played on this entry
+    float delay = 0;      // seconds to wait before a queued entry starts
     float timeScale = 1;
     // Per-entry callbacks.
     std::function<void(TrackEntry&)> onStart, onComplete, onEnd;

@@ -53,7 +53,8 @@ private:
     class Builder;
     static void SetTemplateFlag(GameObject& g);
     GameObject* LoadImpl(std::string_view path, bool logMissing);
-    GameObject* ParseInto(std::string_view text, const std::string& source, const std::string& cacheKey, bool log);
+    GameObject* ParseInto(std::string_view text, const std::string& source, const std::string& cacheKey,
+                          bool log);
     int anonymous = 0;
     Runtime& runtime;
     std::string root;

@@ -31,11 +31,11 @@ public:
     Tween() = default;
     Tween& SetEase(Ease ease);
     Tween& SetDelay(float seconds);
-    Tween& SetRelative(bool relative = true);   // the end value is an offset from the start value
+    Tween& SetRelative(bool relative = true);      // the end value is an offset from the start value
     Tween& SetSpeedBased(bool speedBased = true);  // duration is units per second instead
-    Tween& SetUpdate(TimeKind kind);           // TimeKind::Real ignores the game speed
-    Tween& SetLoops(int loops);                // -1 repeats for ever
-    Tween& SetTarget(const Object* target);    // killed when the target is destroyed
+    Tween& SetUpdate(TimeKind kind);               // TimeKind::Real ignores the game speed
+    Tween& SetLoops(int loops);                    // -1 repeats for ever
+    Tween& SetTarget(const Object* target);        // killed when the target is destroyed
     Tween& OnUpdate(std::function<void()> fn);
     Tween& OnComplete(std::function<void()> fn);
     void Kill(bool complete = false);
@@ -68,7 +68,7 @@ public:
     Tween Move(GameObject& target, Vec3 to, float duration);
     Tween MoveLocal(GameObject& target, Vec3 to, float duration);
     Tween Scale(GameObject& target, Vec3 to, float duration);
-    Tween Rotate(GameObject& target, Vec3 eulerTo, float duration);       // world Euler degrees
+    Tween Rotate(GameObject& target, Vec3 eulerTo, float duration);  // world Euler degrees
     Tween RotateLocal(GameObject& target, Vec3 eulerTo, float duration);
     Tween Float(std::function<float()> get, std::function<void(float)> set, float to, float duration);
     Tween ColorTo(std::function<Color()> get, std::function<void(Color)> set, Color to, float duration);

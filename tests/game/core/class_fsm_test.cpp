@@ -17,7 +17,7 @@ std::vector<std::string> trace;
 
 class Walker : public engine::Component {
     ENGINE_COMPONENT(Walker)
-  public:
+public:
     bool tired = false;
     bool alarmed = false;
 };
@@ -26,7 +26,7 @@ using Controller = StateController<Walker>;
 
 // A state that writes its actions to the trace and offers the transitions it is given.
 class TracedState : public State<Walker> {
-  public:
+public:
     explicit TracedState(std::string n) : name(std::move(n)) {}
     std::vector<Transition<Walker>*> transitions;
     Transitions<Walker> GetTransitions() override { return transitions; }
@@ -34,13 +34,13 @@ class TracedState : public State<Walker> {
     void DoUpdateActions(Controller*) override { trace.push_back(name + ".update"); }
     void DoEndActions(Controller*) override { trace.push_back(name + ".end"); }
 
-  private:
+private:
     std::string name;
 };
 
 // Fires toward `next` when its condition holds for the steered walker.
 class TracedTransition : public Transition<Walker> {
-  public:
+public:
     TracedTransition(std::string n, State<Walker>* next, bool Walker::*flag)
         : name(std::move(n)), next(next), flag(flag) {}
     bool CheckTransition(Controller* c) override {
@@ -54,7 +54,7 @@ class TracedTransition : public Transition<Walker> {
     void DoWhileTransitionActions(Controller*) override { trace.push_back(name + ".while"); }
     void DoAfterTransitionActions(Controller*) override { trace.push_back(name + ".after"); }
 
-  private:
+private:
     std::string name;
     State<Walker>* next;
     bool Walker::*flag;
@@ -68,7 +68,7 @@ TracedTransition alarm("Alarm", &flee, &Walker::alarmed);
 
 class WalkerController : public Controller {
     ENGINE_COMPONENT(WalkerController)
-  public:
+public:
     std::vector<Transition<Walker>*> anyState;
     State<Walker>* first = &walk;
     bool driven = true;
@@ -80,7 +80,7 @@ class WalkerController : public Controller {
     Transitions<Walker> GetTransitionFromAnyState() override { return anyState; }
     void DoAlwaysActions() override { trace.push_back("always"); }
 
-  protected:
+protected:
     void Update() override {
         if (driven) Updating();
     }

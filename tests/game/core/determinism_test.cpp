@@ -33,7 +33,8 @@ protected:
     void Start() override {
         PoolManager::Instance()->CreatePool(drop.Get(), 3);
         auto& rt = GetGameObject().GetRuntime();
-        rt.GetScheduler().Repeat(interval, [this] { Emit(); }, engine::TimeKind::Game, this);
+        rt.GetScheduler().Repeat(
+            interval, [this] { Emit(); }, engine::TimeKind::Game, this);
     }
 
 private:

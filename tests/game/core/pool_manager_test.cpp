@@ -22,11 +22,11 @@ namespace {
 
 class PoolProbe : public engine::Component {
     ENGINE_COMPONENT(PoolProbe)
-  public:
+public:
     int awakes = 0, enables = 0, disables = 0;
     Vec3 awakePosition;
 
-  protected:
+protected:
     void Awake() override {
         ++awakes;
         awakePosition = GetTransform().Position();

@@ -24,22 +24,22 @@ namespace {
 
 class TestFreeManager : public SingletonFree<TestFreeManager> {
     ENGINE_COMPONENT(TestFreeManager)
-  public:
+public:
     int awakes = 0;
     int value = 0;
 
-  protected:
+protected:
     void OnAwake() override { ++awakes; }
 };
 
 // Lives like the level manager: found or made, kept through scene loads.
 class TestLevelManager : public SingletonFreeAlive<TestLevelManager> {
     ENGINE_COMPONENT(TestLevelManager)
-  public:
+public:
     int awakes = 0;
     int currentLevel = 0;
 
-  protected:
+protected:
     void OnAwake() override { ++awakes; }
 };
 
@@ -53,7 +53,7 @@ class TestBindAliveManager : public SingletonBindAlive<TestBindAliveManager> {
 
 class TestManager : public SingletonResources<TestManager> {
     ENGINE_COMPONENT(TestManager)
-  public:
+public:
     float volume = 1;
     void Fields(engine::Archive& a) override { a.Field("volume", volume); }
 };
@@ -69,37 +69,37 @@ class TestNoComponent : public SingletonResources<TestNoComponent> {
 
 class TestMorvoFree : public Morvo::SingletonFree<TestMorvoFree> {
     ENGINE_COMPONENT(TestMorvoFree)
-  public:
+public:
     int awakes = 0;
 
-  protected:
+protected:
     void OnAwake() override { ++awakes; }
 };
 
 class TestMorvoAlive : public Morvo::SingletonFreeAlive<TestMorvoAlive> {
     ENGINE_COMPONENT(TestMorvoAlive)
-  public:
+public:
     int awakes = 0;
 
-  protected:
+protected:
     void OnAwake() override { ++awakes; }
 };
 
 class TestMorvoBind : public Morvo::SingletonBind<TestMorvoBind> {
     ENGINE_COMPONENT(TestMorvoBind)
-  protected:
+protected:
     void OnAwake() override {}
 };
 
 class TestPrefabManager : public Morvo::SingletonResourcesPrefab<TestPrefabManager> {
     ENGINE_COMPONENT(TestPrefabManager)
-  protected:
+protected:
     void OnAwake() override {}
 };
 
 class MissingPrefabManager : public Morvo::SingletonResourcesPrefabAlive<MissingPrefabManager> {
     ENGINE_COMPONENT(MissingPrefabManager)
-  protected:
+protected:
     void OnAwake() override {}
 };
 
