@@ -17,20 +17,16 @@
 #include <thread>
 #include <vector>
 
+#include "run_pinfall.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out, err;
-};
+using RunResult = pinfall_run::Result;
 
 std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return pinfall_run::ReadAll(p);
 }
 
 class CliTest : public ::testing::Test {
@@ -47,60 +43,7 @@ protected:
     // `env` adds or replaces variables; an empty value removes one.
     RunResult Run(const std::vector<std::string>& args, std::map<std::string, std::string> env = {},
                   int terminateAfterMs = -1) {
-        std::map<std::string, std::string> vars = {{"HOME", (dir / "home").string()},
-                                                   {"PATH", "/usr/bin:/bin"},
-                                                   {"SDL_AUDIODRIVER", "dummy"},
-                                                   {"XDG_CACHE_HOME", (dir / "cache").string()}};
-        for (auto& [k, v] : env) {
-            if (v.empty())
-                vars.erase(k);
-            else
-                vars[k] = v;
-        }
-        std::vector<std::string> envText;
-        for (auto& [k, v] : vars) envText.push_back(k + "=" + v);
-        std::vector<char*> envp, argv;
-        for (auto& e : envText) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string bin = PINFALL_BIN;
-        std::vector<std::string> argText = args;
-        argv.push_back(bin.data());
-        for (auto& a : argText) argv.push_back(a.data());
-        argv.push_back(nullptr);
-
-        fs::path outFile = dir / "stdout", errFile = dir / "stderr";
-        pid_t pid = fork();
-        if (pid == 0) {
-            int o = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int e = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(o, 1);
-            dup2(e, 2);
-            execve(argv[0], argv.data(), envp.data());
-            _exit(127);
-        }
-        RunResult r;
-        int status = 0;
-        auto started = std::chrono::steady_clock::now();
-        auto deadline = started + std::chrono::seconds(60);
-        bool terminated = false;
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (!terminated && terminateAfterMs >= 0 &&
-                std::chrono::steady_clock::now() > started + std::chrono::milliseconds(terminateAfterMs)) {
-                kill(pid, SIGTERM);
-                terminated = true;
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                ADD_FAILURE() << "pinfall did not finish within 60 s";
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.out = ReadFile(outFile);
-        r.err = ReadFile(errFile);
-        return r;
+        return pinfall_run::Run(dir, args, env, terminateAfterMs);
     }
 
     // The window without a display: SDL's dummy driver and its software renderer, so the

@@ -16,6 +16,7 @@
 #include "data/player_data.h"
 #include "data/setting_data.h"
 #include "engine/json.h"
+#include "run_pinfall.h"
 
 namespace fs = std::filesystem;
 
@@ -36,17 +37,8 @@ struct Output {
     }
 };
 
-struct Ran {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using Ran = pinfall_run::Result;
+using pinfall_run::ReadAll;
 
 class ProfileTest : public ::testing::Test {
 protected:
@@ -62,31 +54,13 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     Ran Run(std::vector<std::string> args, std::vector<std::string> env = {}) {
-        args.insert(args.begin(), {PINFALL_BIN, "profile", "--data-dir", data.string()});
-        env.push_back("HOME=" + (dir / "home").string());
-        env.push_back("PATH=/usr/bin:/bin");
-        std::vector<char*> argv, envp;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const fs::path outFile = dir / "stdout", errFile = dir / "stderr";
-        pid_t pid = fork();
-        if (pid == 0) {
-            int o = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int e = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(o, 1);
-            dup2(e, 2);
-            execve(argv[0], argv.data(), envp.data());
-            _exit(127);
+        args.insert(args.begin(), {"profile", "--data-dir", data.string()});
+        std::map<std::string, std::string> vars;
+        for (const auto& e : env) {
+            auto eq = e.find('=');
+            vars[e.substr(0, eq)] = eq == std::string::npos ? std::string() : e.substr(eq + 1);
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        Ran r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.out = ReadAll(outFile);
-        r.err = ReadAll(errFile);
-        return r;
+        return pinfall_run::Run(dir, args, vars);
     }
 
     // A successful run and its parsed output.
