@@ -6,7 +6,7 @@
 namespace fs = std::filesystem;
 
 std::string DefaultDataDir() {
-    // The base directory specification says relative values are to be ignored.
+    // XDG base directory rules: a relative value is to be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
         return (fs::path(xdg) / "pinfall").string();
     if (const char* home = std::getenv("HOME"); home && *home)

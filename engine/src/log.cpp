@@ -152,11 +152,11 @@ bool IsInteger(std::string_view s) {
 
 // Applies the parts of a composite-format item the game's lines use: an alignment
 // (",5" right, ",-5" left) and "D<n>" zero padding of integers. Other specifiers keep the text.
-std::string ApplyItemFormat(std::string value, std::string_view align, std::string_view spec) {
-    if (spec.size() >= 2 && (spec[0] == 'D' || spec[0] == 'd') && IsInteger(value)) {
+std::string ApplyItemFormat(std::string value, std::string_view align, std::string_view formatText) {
+    if (formatText.size() >= 2 && (formatText[0] == 'D' || formatText[0] == 'd') && IsInteger(value)) {
         int width = 0;
-        auto [p, ec] = std::from_chars(spec.data() + 1, spec.data() + spec.size(), width);
-        if (ec == std::errc() && p == spec.data() + spec.size()) {
+        auto [p, ec] = std::from_chars(formatText.data() + 1, formatText.data() + formatText.size(), width);
+        if (ec == std::errc() && p == formatText.data() + formatText.size()) {
             bool negative = value[0] == '-';
             std::string digits = negative ? value.substr(1) : value;
             if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');
@@ -203,9 +203,9 @@ std::string Format(std::string_view pattern, const std::vector<std::string>& arg
             size_t close = pattern.find('}', i + 1);
             if (close != std::string_view::npos) {
                 std::string_view item = pattern.substr(i + 1, close - i - 1);
-                std::string_view spec;
+                std::string_view formatText;
                 if (size_t colon = item.find(':'); colon != std::string_view::npos) {
-                    spec = item.substr(colon + 1);
+                    formatText = item.substr(colon + 1);
                     item = item.substr(0, colon);
                 }
                 std::string_view align;
@@ -217,7 +217,7 @@ std::string Format(std::string_view pattern, const std::vector<std::string>& arg
                 auto [p, ec] = std::from_chars(item.data(), item.data() + item.size(), index);
                 if (!item.empty() && ec == std::errc() && p == item.data() + item.size() &&
                     index < args.size()) {
-                    out += ApplyItemFormat(args[index], align, spec);
+                    out += ApplyItemFormat(args[index], align, formatText);
                     i = close + 1;
                     continue;
                 }
