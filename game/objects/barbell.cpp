@@ -32,18 +32,9 @@ void Barbell::OnCollisionEnter2D(const engine::Collision2D& collision) {
 }
 
 void Barbell::Draw(engine::Renderer& r) {
-    const engine::Transform& t = GetTransform();
-    const engine::Vec3 s = t.LossyScale();
-    engine::Vec2 size{2, 0.4f};
-    engine::Vec2 offset;
-    if (auto* box = GetComponent<engine::BoxCollider2D>()) {
-        size = box->Size();
-        offset = box->Offset();
-    }
-    size = {size.x * std::fabs(s.x), size.y * std::fabs(s.y)};
-    const float angle = t.EulerAngles().z;
-    const engine::Vec2 c = t.TransformPoint(engine::Vec3(offset)).XY();
-    const engine::Vec2 along = t.Right().XY().Normalized();
+    const Palette::WorldBox b = Palette::BoxOf(*this, {2, 0.4f});
+    const engine::Vec2 c = b.center, size = b.size, along = b.along;
+    const float angle = b.angle;
     // The bar, then two plates and collars near each end.
     r.FillRect(c, {size.x, size.y * 0.25f}, angle, Palette::Steel);
     for (float side : {-1.0f, 1.0f}) {

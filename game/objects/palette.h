@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/collider2d.h"
+#include "engine/component.h"
 #include "engine/math.h"
 #include "engine/platform.h"
 #include "engine/transform.h"
@@ -44,6 +46,28 @@ inline constexpr Color Shade(Color c, float k) {
 }
 inline constexpr Color WithAlpha(Color c, float a) {
     return {c.r, c.g, c.b, a};
+}
+
+// Where an object's box collider lies on screen, for objects drawn as their box: its centre,
+// its size with the object's scale, its turn and its two axes. Without a box, `fallbackSize`
+// centred on the object.
+struct WorldBox {
+    engine::Vec2 center, size, along, across;
+    float angle = 0;
+};
+inline WorldBox BoxOf(const engine::Component& c, engine::Vec2 fallbackSize) {
+    const engine::Transform& t = c.GetTransform();
+    engine::Vec2 size = fallbackSize, offset;
+    if (auto* box = c.GetComponent<engine::BoxCollider2D>()) {
+        size = box->Size();
+        offset = box->Offset();
+    }
+    const engine::Vec3 s = t.LossyScale();
+    return {t.TransformPoint(engine::Vec3(offset)).XY(),
+            {size.x * std::fabs(s.x), size.y * std::fabs(s.y)},
+            t.Right().XY().Normalized(),
+            t.Up().XY().Normalized(),
+            t.EulerAngles().z};
 }
 
 // Shapes given in an object's own frame, so whatever its placement, turn, scale or mirroring in

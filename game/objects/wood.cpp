@@ -42,19 +42,9 @@ void Wood::OnBurn() {
 }
 
 void Wood::Draw(engine::Renderer& r) {
-    const engine::Transform& t = GetTransform();
-    const engine::Vec3 s = t.LossyScale();
-    engine::Vec2 size{1, 1};
-    engine::Vec2 offset;
-    if (auto* box = GetComponent<engine::BoxCollider2D>()) {
-        size = box->Size();
-        offset = box->Offset();
-    }
-    size = {size.x * std::fabs(s.x), size.y * std::fabs(s.y)};
-    const float angle = t.EulerAngles().z;
-    const engine::Vec2 center = t.TransformPoint(engine::Vec3(offset)).XY();
-    const engine::Vec2 along = t.Right().XY().Normalized();
-    const engine::Vec2 across = t.Up().XY().Normalized();
+    const Palette::WorldBox b = Palette::BoxOf(*this, {1, 1});
+    const engine::Vec2 center = b.center, size = b.size, along = b.along, across = b.across;
+    const float angle = b.angle;
     const bool alight = Burning();
     const engine::Color body = alight ? Palette::Charred : Palette::Wood;
     r.FillRect(center, size, angle, Palette::WoodDark);
