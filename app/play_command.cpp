@@ -27,11 +27,10 @@
 #include "engine/sdl_backend.h"
 #include "game_components.h"
 #include "level/level_player.h"
+#include "window_mode.h"
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60;
-constexpr double kMaxFrameSeconds = 0.1;
 constexpr float kMaxSeconds = 3600;
 
 struct PlayArgs {
@@ -203,15 +202,8 @@ void MarkSpots(engine::GameObject& root) {
 }
 
 int PlayInWindow(const AppContext& app, const PlayArgs& a, std::vector<PlayStep> steps) {
-    std::string why;
-    auto backend = engine::MakeSdlBackend(engine::WindowOptions{}, &why);
-    if (!backend) {
-        std::fprintf(stderr,
-                     "%s: no display found (set DISPLAY or run under xvfb-run); headless play: %s play "
-                     "--headless --level N\n",
-                     app.program.c_str(), app.program.c_str());
-        return 1;
-    }
+    auto backend = OpenWindow(app);
+    if (!backend) return 1;
     engine::ManualClock clock;
     engine::RuntimeOptions options = Options(app, a, &clock);
     options.backend = backend.get();
@@ -221,28 +213,10 @@ int PlayInWindow(const AppContext& app, const PlayArgs& a, std::vector<PlayStep>
     if (std::string error = Prepare(player, a, std::move(steps)); !error.empty()) return Fail(error);
     if (engine::GameObject* root = player.LevelRoot()) MarkSpots(*root);
 
-    const long frames = a.frames > 0 ? a.frames : (a.screenshot.empty() ? 0 : 120);
-    const bool scripted = frames > 0;
-    double last = backend->Seconds();
-    std::vector<engine::PointerInput> pointer;
-    for (long f = 0; !scripted || f < frames; ++f) {
-        pointer.clear();
-        if (!backend->PollEvents(pointer)) break;
-        for (const auto& p : pointer) runtime.GetInput().Push(p);
-        double now = backend->Seconds();
-        double dt = scripted ? kFrameSeconds : std::clamp(now - last, 0.0, kMaxFrameSeconds);
-        last = now;
-        player.Frame(float(dt));
-        if (!scripted) backend->Sleep(kFrameSeconds - (backend->Seconds() - now));
-    }
-    int code = 0;
-    if (!a.screenshot.empty() && !backend->Screenshot(a.screenshot)) {
-        std::fprintf(stderr, "%s: cannot save the screenshot to %s\n", app.program.c_str(),
-                     a.screenshot.c_str());
-        code = 1;
-    }
-    runtime.Quit();
-    return code;
+    WindowRun run;
+    run.screenshot = a.screenshot;
+    run.frames = a.frames > 0 ? a.frames : (a.screenshot.empty() ? 0 : 120);
+    return RunFrames(app, *backend, runtime, run, [&](float dt) { player.Frame(dt); });
 }
 
 int RunPlay(const AppContext& app, const std::vector<std::string>& args) {

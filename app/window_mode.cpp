@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "demo.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/runtime.h"
 #include "engine/sdl_backend.h"
 #include "game_components.h"
@@ -17,17 +19,52 @@ constexpr double kFrameSeconds = 1.0 / 60;
 constexpr double kMaxFrameSeconds = 0.1;
 }  // namespace
 
-int RunWindow(const AppContext& app, const WindowRun& run) {
+std::unique_ptr<engine::Backend> OpenWindow(const AppContext& app) {
     std::string error;
     auto backend = engine::MakeSdlBackend(engine::WindowOptions{}, &error);
-    if (!backend) {
+    if (!backend)
         std::fprintf(
             stderr,
             "%s: no display found (set DISPLAY or run under xvfb-run); headless play: %s play --headless "
             "--level N\n",
             app.program.c_str(), app.program.c_str());
-        return 1;
+    return backend;
+}
+
+int RunFrames(const AppContext& app, engine::Backend& backend, engine::Runtime& runtime, const WindowRun& run,
+              const std::function<void(float)>& frame) {
+    // A run with a frame count is for pictures and tests: fixed frame times make it repeatable.
+    const bool scripted = run.frames > 0;
+    double last = backend.Seconds();
+    std::vector<engine::PointerInput> pointer;
+    for (long f = 0; !scripted || f < run.frames; ++f) {
+        pointer.clear();
+        if (!backend.PollEvents(pointer)) break;
+        for (const auto& p : pointer) runtime.GetInput().Push(p);
+        double now = backend.Seconds();
+        double dt = scripted ? kFrameSeconds : std::clamp(now - last, 0.0, kMaxFrameSeconds);
+        last = now;
+        frame(float(dt));
+        if (!scripted) backend.Sleep(kFrameSeconds - (backend.Seconds() - now));
     }
+
+    int code = 0;
+    if (!run.screenshot.empty()) {
+        if (backend.Screenshot(run.screenshot)) {
+            engine::Log::Info("[App] screenshot saved to " + run.screenshot);
+        } else {
+            std::fprintf(stderr, "%s: cannot save the screenshot to %s\n", app.program.c_str(),
+                         run.screenshot.c_str());
+            code = 1;
+        }
+    }
+    runtime.Quit();
+    return code;
+}
+
+int RunWindow(const AppContext& app, const WindowRun& run) {
+    auto backend = OpenWindow(app);
+    if (!backend) return 1;
 
     engine::RuntimeOptions options;
     options.assetsRoot = app.assetsDir;
@@ -42,31 +79,5 @@ int RunWindow(const AppContext& app, const WindowRun& run) {
     if (!runtime.InstantiateTemplate(kDemoScene))
         engine::Log::Warning(std::string("[App] the demo scene did not load from ") + app.assetsDir);
 
-    // A run with a frame count is for pictures and tests: fixed frame times make it repeatable.
-    const bool scripted = run.frames > 0;
-    double last = backend->Seconds();
-    std::vector<engine::PointerInput> pointer;
-    for (long frame = 0; !scripted || frame < run.frames; ++frame) {
-        pointer.clear();
-        if (!backend->PollEvents(pointer)) break;
-        for (const auto& p : pointer) runtime.GetInput().Push(p);
-        double now = backend->Seconds();
-        double dt = scripted ? kFrameSeconds : std::clamp(now - last, 0.0, kMaxFrameSeconds);
-        last = now;
-        runtime.Frame(float(dt));
-        if (!scripted) backend->Sleep(kFrameSeconds - (backend->Seconds() - now));
-    }
-
-    int code = 0;
-    if (!run.screenshot.empty()) {
-        if (backend->Screenshot(run.screenshot)) {
-            engine::Log::Info("[App] screenshot saved to " + run.screenshot);
-        } else {
-            std::fprintf(stderr, "%s: cannot save the screenshot to %s\n", app.program.c_str(),
-                         run.screenshot.c_str());
-            code = 1;
-        }
-    }
-    runtime.Quit();
-    return code;
+    return RunFrames(app, *backend, runtime, run, [&](float dt) { runtime.Frame(dt); });
 }

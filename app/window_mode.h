@@ -1,8 +1,15 @@
 #pragma once
 // Plain `pinfall`: the game in a window.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "commands.h"
+
+namespace engine {
+class Backend;
+class Runtime;
+}  // namespace engine
 
 struct WindowRun {
     std::string screenshot;  // saved after the last frame when set
@@ -10,3 +17,11 @@ struct WindowRun {
 };
 
 int RunWindow(const AppContext& app, const WindowRun& run);
+
+// Opens the game window; without a display prints the one line saying so and returns nullptr.
+std::unique_ptr<engine::Backend> OpenWindow(const AppContext& app);
+// Plays frames until the window closes, or exactly `run.frames` steady 60 Hz frames, feeding the
+// pointer to the runtime and calling `frame` with each frame's time; then saves the screenshot
+// when one is asked for and quits the runtime. Returns the exit code.
+int RunFrames(const AppContext& app, engine::Backend& backend, engine::Runtime& runtime, const WindowRun& run,
+              const std::function<void(float)>& frame);
