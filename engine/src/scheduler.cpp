@@ -225,7 +225,25 @@ size_t Scheduler::Count() const {
                          [](const std::unique_ptr<Entry>& e) { return !e->dead && !e->cancelled; });
 }
 
-void Scheduler::Tick(const Time& time) {
+template <class F>
+bool Scheduler::Guarded(Entry& e, const char* what, F&& f) {
+    bool ok = true;
+    e.running = true;
+    try {
+        f();
+    } catch (const std::exception& ex) {
+        Log::Error(std::string("[Scheduler] ") + what + " failed: " + ex.what());
+        ok = false;
+    } catch (...) {
+        Log::Error(std::string("[Scheduler] ") + what + " failed");
+        ok = false;
+    }
+    e.running = false;
+    return ok;
+}
+
+template <class Accept, class Visit>
+void Scheduler::RunPass(Accept&& accept, Visit&& visit) {
     bool outer = !ticking;
     ticking = true;
     if (++pass == 0) pass = 1;
@@ -234,69 +252,12 @@ void Scheduler::Tick(const Time& time) {
     const size_t n = entries.size();
     for (size_t i = 0; i < n; ++i) {
         Entry& e = *entries[i];
-        if (e.dead || e.armedPass == current) continue;
+        if (e.dead || e.armedPass == current || !accept(e)) continue;
         if (!OwnerAlive(e)) {
             Finish(e);
             continue;
         }
-        const float dt = e.clock == TimeKind::Real ? time.unscaledDeltaTime : time.deltaTime;
-        switch (e.type) {
-            case Entry::Type::Call:
-            case Entry::Type::Repeat: {
-                e.remaining -= dt;
-                if (e.remaining > kTimeEpsilon) break;
-                bool failed = false;
-                e.running = true;
-                try {
-                    e.fn();
-                } catch (const std::exception& ex) {
-                    Log::Error(std::string("[Scheduler] Delayed call failed: ") + ex.what());
-                    failed = true;
-                } catch (...) {
-                    Log::Error("[Scheduler] Delayed call failed");
-                    failed = true;
-                }
-                e.running = false;
-                if (e.type == Entry::Type::Call || e.cancelled || failed)
-                    Finish(e);
-                else
-                    e.remaining += e.interval;
-                break;
-            }
-            case Entry::Type::Routine:
-                switch (e.waitKind) {
-                    case Wait::Kind::NextFrame:
-                        Resume(e);
-                        break;
-                    case Wait::Kind::Seconds:
-                        e.remaining -= dt;
-                        if (e.remaining <= kTimeEpsilon) Resume(e);
-                        break;
-                    case Wait::Kind::FixedStep:
-                        break;
-                    case Wait::Kind::Until: {
-                        bool ready = true;
-                        bool failed = false;
-                        e.running = true;
-                        try {
-                            ready = !e.until || e.until();
-                        } catch (const std::exception& ex) {
-                            Log::Error(std::string("[Scheduler] Routine condition failed: ") + ex.what());
-                            failed = true;
-                        } catch (...) {
-                            Log::Error("[Scheduler] Routine condition failed");
-                            failed = true;
-                        }
-                        e.running = false;
-                        if (failed || e.cancelled)
-                            Finish(e);
-                        else if (ready)
-                            Resume(e);
-                        break;
-                    }
-                }
-                break;
-        }
+        visit(e);
     }
     if (outer) {
         ticking = false;
@@ -304,26 +265,53 @@ void Scheduler::Tick(const Time& time) {
     }
 }
 
+void Scheduler::Tick(const Time& time) {
+    RunPass([](const Entry&) { return true; },
+            [&](Entry& e) {
+                const float dt = e.clock == TimeKind::Real ? time.unscaledDeltaTime : time.deltaTime;
+                switch (e.type) {
+                    case Entry::Type::Call:
+                    case Entry::Type::Repeat: {
+                        e.remaining -= dt;
+                        if (e.remaining > kTimeEpsilon) break;
+                        const bool ok = Guarded(e, "Delayed call", [&] { e.fn(); });
+                        if (e.type == Entry::Type::Call || e.cancelled || !ok)
+                            Finish(e);
+                        else
+                            e.remaining += e.interval;
+                        break;
+                    }
+                    case Entry::Type::Routine:
+                        switch (e.waitKind) {
+                            case Wait::Kind::NextFrame:
+                                Resume(e);
+                                break;
+                            case Wait::Kind::Seconds:
+                                e.remaining -= dt;
+                                if (e.remaining <= kTimeEpsilon) Resume(e);
+                                break;
+                            case Wait::Kind::FixedStep:
+                                break;
+                            case Wait::Kind::Until: {
+                                bool ready = true;
+                                const bool ok =
+                                    Guarded(e, "Routine condition", [&] { ready = !e.until || e.until(); });
+                                if (!ok || e.cancelled)
+                                    Finish(e);
+                                else if (ready)
+                                    Resume(e);
+                                break;
+                            }
+                        }
+                        break;
+                }
+            });
+}
+
 void Scheduler::FixedTick(const Time&) {
-    bool outer = !ticking;
-    ticking = true;
-    if (++pass == 0) pass = 1;
-    const uint32_t current = pass;
-    const size_t n = entries.size();
-    for (size_t i = 0; i < n; ++i) {
-        Entry& e = *entries[i];
-        if (e.dead || e.armedPass == current) continue;
-        if (e.type != Entry::Type::Routine || e.waitKind != Wait::Kind::FixedStep) continue;
-        if (!OwnerAlive(e)) {
-            Finish(e);
-            continue;
-        }
-        Resume(e);
-    }
-    if (outer) {
-        ticking = false;
-        Sweep();
-    }
+    RunPass(
+        [](const Entry& e) { return e.type == Entry::Type::Routine && e.waitKind == Wait::Kind::FixedStep; },
+        [&](Entry& e) { Resume(e); });
 }
 
 }  // namespace engine

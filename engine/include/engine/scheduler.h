@@ -129,6 +129,12 @@ private:
     void Finish(Entry& e);  // drops the entry (and its coroutine frame) now or at the end of the pass
     CallHandle Add(std::unique_ptr<Entry> e);
     void Sweep();
+    // One pass over the entries there at its start; `accept` picks those it is for.
+    template <class Accept, class Visit>
+    void RunPass(Accept&& accept, Visit&& visit);
+    // Runs entry code; false (logged as `what` failed) when it throws.
+    template <class F>
+    bool Guarded(Entry& e, const char* what, F&& f);
     [[maybe_unused]] Runtime& runtime;
     std::vector<std::unique_ptr<Entry>> entries;
     uint32_t nextId = 1;
