@@ -11,6 +11,7 @@
 #include "data/saver_data.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "event_recorder.h"
 #include "test_runtime.h"
 
 struct DataFixture : ::testing::Test {
@@ -38,13 +39,5 @@ struct DataFixture : ::testing::Test {
     }
 };
 
-// Records every payload of one event kind while it lives.
 template <class T>
-struct EventRecorder {
-    std::vector<T> got;
-    Delegate<void(const T&)> handler{[this](const T& e) { got.push_back(e); }};
-    EventRecorder() { Morvo::EventDispatcher::Instance()->AddListener<T>(handler); }
-    ~EventRecorder() {
-        if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->RemoveListener<T>(handler);
-    }
-};
+using EventRecorder = testing_support::EventRecorder<T>;

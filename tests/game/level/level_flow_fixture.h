@@ -13,22 +13,14 @@
 #include "data/saver_data.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "event_recorder.h"
 #include "level/level_gifts.h"
 #include "level/level_manager.h"
 #include "test_runtime.h"
 #include "ui/select_level_panel.h"
 
-// Every payload of one event kind while it lives.
 template <class T>
-struct Recorder {
-    std::vector<T> got;
-    Delegate<void(const T&)> handler{[this](const T& e) { got.push_back(e); }};
-    Recorder() { Morvo::EventDispatcher::Instance()->AddListener<T>(handler); }
-    ~Recorder() {
-        if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->RemoveListener<T>(handler);
-    }
-    size_t size() const { return got.size(); }
-};
+using Recorder = testing_support::EventRecorder<T>;
 
 inline void ResetLevelFlowShared() {
     if (LevelGifts::Exists()) LevelGifts::Instance()->Dispose();

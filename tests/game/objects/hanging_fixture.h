@@ -19,6 +19,7 @@
 #include "engine/rigidbody2d.h"
 #include "engine/runtime.h"
 #include "engine/templates.h"
+#include "fixture_scene.h"
 #include "objects/interfaces.h"
 #include "test_runtime.h"
 
@@ -59,24 +60,20 @@ struct HangingScene : ::testing::Test {
 
     // Places a fixture level from tests/fixtures/Prefabs/Ropes and lets it start.
     engine::GameObject* Load(const std::string& name) {
-        std::ifstream in(std::string(PINFALL_FIXTURES_DIR) + "/Prefabs/Ropes/" + name + ".json");
-        std::stringstream text;
-        text << in.rdbuf();
-        engine::GameObject* stored = run->Templates().Parse(text.str(), name);
-        if (!stored) {
+        engine::GameObject* level = testing_support::PlaceFixtureFile(
+            *run, std::string(PINFALL_FIXTURES_DIR) + "/Prefabs/Ropes/" + name + ".json");
+        if (!level) {
             ADD_FAILURE() << "fixture " << name << " did not load";
             return nullptr;
         }
-        engine::GameObject* level = run->Instantiate(*stored);
         run.Step(0.04f);
         return level;
     }
 
     engine::GameObject* Named(const std::string& path) {
-        for (engine::GameObject* root : run->Roots())
-            if (engine::Transform* t = root->GetTransform().Find(path)) return &t->Owner();
-        ADD_FAILURE() << "no object " << path;
-        return nullptr;
+        engine::GameObject* g = testing_support::FindInRoots(*run, path);
+        if (!g) ADD_FAILURE() << "no object " << path;
+        return g;
     }
 
     // Press at the first point, move through the rest one frame each, release.

@@ -20,6 +20,8 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/templates.h"
+#include "event_recorder.h"
+#include "fixture_scene.h"
 #include "test_runtime.h"
 
 namespace pins_test {
@@ -28,17 +30,8 @@ using engine::Vec2;
 
 inline constexpr const char* kDrawKeyLine = "[SoundManager] Play drawKey (1)";
 
-// Every payload of one event kind while it lives.
 template <class T>
-struct Recorder {
-    std::vector<T> got;
-    Delegate<void(const T&)> handler{[this](const T& e) { got.push_back(e); }};
-    Recorder() { Morvo::EventDispatcher::Instance()->AddListener<T>(handler); }
-    ~Recorder() {
-        if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->RemoveListener<T>(handler);
-    }
-    size_t size() const { return got.size(); }
-};
+using Recorder = testing_support::EventRecorder<T>;
 
 inline void ResetShared() {
     if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
@@ -64,21 +57,19 @@ struct PinScene {
         return LoadText(text.str(), name);
     }
     engine::GameObject* LoadText(const std::string& text, const std::string& name) {
-        engine::GameObject* stored = run->Templates().Parse(text, name);
-        if (!stored) {
+        engine::GameObject* level = testing_support::PlaceFixtureText(*run, text, name);
+        if (!level) {
             ADD_FAILURE() << "fixture " << name << " did not load:\n" << logs.Text();
             return nullptr;
         }
-        engine::GameObject* level = run->Instantiate(*stored);
         run.Step(0.04f);
         return level;
     }
 
     engine::GameObject* Named(const std::string& path) {
-        for (engine::GameObject* root : run->Roots())
-            if (engine::Transform* t = root->GetTransform().Find(path)) return &t->Owner();
-        ADD_FAILURE() << "no object " << path;
-        return nullptr;
+        engine::GameObject* g = testing_support::FindInRoots(*run, path);
+        if (!g) ADD_FAILURE() << "no object " << path;
+        return g;
     }
     template <class T>
     T* Get(const std::string& path) {

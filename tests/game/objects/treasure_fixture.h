@@ -20,6 +20,7 @@
 #include "engine/rigidbody2d.h"
 #include "engine/runtime.h"
 #include "engine/templates.h"
+#include "event_recorder.h"
 #include "objects/chest.h"
 #include "objects/interfaces.h"
 #include "objects/object_in_game.h"
@@ -28,17 +29,8 @@
 
 namespace treasure_test {
 
-// Every payload of one event kind while it lives.
 template <class T>
-struct Events {
-    std::vector<T> got;
-    Delegate<void(const T&)> handler{[this](const T& e) { got.push_back(e); }};
-    Events() { Morvo::EventDispatcher::Instance()->AddListener<T>(handler); }
-    ~Events() {
-        if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->RemoveListener<T>(handler);
-    }
-    size_t size() const { return got.size(); }
-};
+using Events = testing_support::EventRecorder<T>;
 
 // Writes down what level objects do to it.
 class CallLog : public engine::Component {
