@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ ccache pkg-config libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
           nlohmann-json3-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
-          xvfb xauth)
+          librsvg2-dev libcairo2-dev libcli11-dev fonts-comfortaa xvfb xauth)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,5 +21,7 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another install (an unattended upgrade, a second terminal) may hold dpkg's lock: wait for it.
+lock=(-o DPkg::Lock::Timeout=600)
+apt-get "${lock[@]}" update -qq
+apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,5 +1,7 @@
 #include "engine/input.h"
 
+#include "call_out.h"
+
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
@@ -49,9 +51,9 @@ void Input::Deliver(GameObject& target, const PointerEvent& ev) {
         Component* c = target.Components()[i].get();
         if (!c->IsActiveAndEnabled()) continue;
         if (ev.phase == PointerPhase::Down)
-            c->OnPointerDown(ev);
+            CallOut(*c, "OnPointerDown", [&] { c->OnPointerDown(ev); });
         else
-            c->OnPointerUp(ev);
+            CallOut(*c, "OnPointerUp", [&] { c->OnPointerUp(ev); });
     }
 }
 

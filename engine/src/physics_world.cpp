@@ -12,6 +12,7 @@
 #include "engine/runtime.h"
 #include "engine/templates.h"
 #include "physics_internal.h"
+#include "call_out.h"
 
 namespace engine {
 namespace physics_detail {
@@ -26,16 +27,9 @@ void SwapRemove(std::vector<T*>& list, T* item) {
     list.pop_back();
 }
 
-// Contact handlers must never take the step down with them.
 template <class F>
 void Guarded(Component& c, const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("[Physics] ") + c.TypeName() + "." + what + " failed: " + e.what());
-    } catch (...) {
-        Log::Error(std::string("[Physics] ") + c.TypeName() + "." + what + " failed");
-    }
+    CallOut(c, what, std::forward<F>(f));
 }
 
 PairKey MakeKey(ObjectId x, ObjectId y) {

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "call_out.h"
+
 #include "engine/camera.h"
 #include "engine/platform.h"
 #include "engine/runtime.h"
@@ -30,7 +32,7 @@ void Runtime::Render() {
     }
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.order < b.order; });
-    for (auto& i : items) i.c->Draw(r);
+    for (auto& i : items) CallOut(*i.c, "Draw", [&] { i.c->Draw(r); });
     backend->Present();
 }
 

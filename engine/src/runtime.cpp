@@ -1,5 +1,7 @@
 #include "engine/runtime.h"
 
+#include "call_out.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -20,16 +22,9 @@ namespace engine {
 namespace {
 Runtime* current = nullptr;
 
-// Component code must never take the frame loop down with it.
 template <class F>
 void Guarded(Component& c, const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("[Engine] ") + c.TypeName() + "." + what + " failed: " + e.what());
-    } catch (...) {
-        Log::Error(std::string("[Engine] ") + c.TypeName() + "." + what + " failed");
-    }
+    CallOut(c, what, std::forward<F>(f));
 }
 }  // namespace
 
@@ -391,7 +386,7 @@ void Runtime::Frame(float realDelta) {
         time.inFixedStep = true;
         ForEachRunning([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
         scheduler->FixedTick(time);
-        for (auto& hook : fixedHooks) hook();
+        for (auto& hook : fixedHooks) CallOut("Runtime", "FixedStepHook", hook);
         if (physics) physics->Step(time.fixedDeltaTime);
         time.fixedTime += time.fixedDeltaTime;
         time.inFixedStep = false;
@@ -423,7 +418,7 @@ void Runtime::Frame(float realDelta) {
         for (auto& a : due) {
             DoLoadScene(a.load->sceneIndex);
             a.load->done = true;
-            if (a.onDone) a.onDone();
+            if (a.onDone) CallOut("Runtime", "LoadSceneAsync", a.onDone);
         }
     }
     FlushDestroyed();

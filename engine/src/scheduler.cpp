@@ -1,5 +1,7 @@
 #include "engine/scheduler.h"
 
+#include "call_out.h"
+
 #include <algorithm>
 #include <string>
 
@@ -180,7 +182,7 @@ void Scheduler::Resume(Entry& e) {
     e.running = false;
     auto& promise = e.routine.promise();
     if (promise.error) {
-        Log::Error("[Scheduler] Routine stopped by an error: " + Describe(promise.error));
+        detail::ReportCallOutFailure(OwnerClass(e), "Routine", Describe(promise.error).c_str());
         Finish(e);
         return;
     }
@@ -225,19 +227,15 @@ size_t Scheduler::Count() const {
                          [](const std::unique_ptr<Entry>& e) { return !e->dead && !e->cancelled; });
 }
 
+const char* Scheduler::OwnerClass(const Entry& e) const {
+    if (auto* c = dynamic_cast<Component*>(Object::Find(e.owner))) return c->TypeName();
+    return "Scheduler";
+}
+
 template <class F>
 bool Scheduler::Guarded(Entry& e, const char* what, F&& f) {
-    bool ok = true;
     e.running = true;
-    try {
-        f();
-    } catch (const std::exception& ex) {
-        Log::Error(std::string("[Scheduler] ") + what + " failed: " + ex.what());
-        ok = false;
-    } catch (...) {
-        Log::Error(std::string("[Scheduler] ") + what + " failed");
-        ok = false;
-    }
+    const bool ok = CallOut(OwnerClass(e), what, std::forward<F>(f));
     e.running = false;
     return ok;
 }
@@ -274,7 +272,7 @@ void Scheduler::Tick(const Time& time) {
                     case Entry::Type::Repeat: {
                         e.remaining -= dt;
                         if (e.remaining > kTimeEpsilon) break;
-                        const bool ok = Guarded(e, "Delayed call", [&] { e.fn(); });
+                        const bool ok = Guarded(e, "DelayedCall", [&] { e.fn(); });
                         if (e.type == Entry::Type::Call || e.cancelled || !ok)
                             Finish(e);
                         else
@@ -295,7 +293,7 @@ void Scheduler::Tick(const Time& time) {
                             case Wait::Kind::Until: {
                                 bool ready = true;
                                 const bool ok =
-                                    Guarded(e, "Routine condition", [&] { ready = !e.until || e.until(); });
+                                    Guarded(e, "RoutineCondition", [&] { ready = !e.until || e.until(); });
                                 if (!ok || e.cancelled)
                                     Finish(e);
                                 else if (ready)

@@ -1,5 +1,7 @@
 #include "engine/skeleton.h"
 
+#include "call_out.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -317,27 +319,27 @@ bool AnimationState::Advance(size_t index, TrackEntry* e, float delta, bool hand
 
 // Handlers are copied before the call: one may add or drop handlers, or clear its own callback.
 void AnimationState::FireStart(TrackEntry& e) {
-    if (auto f = e.onStart) f(e);
+    if (auto f = e.onStart) CallOut("AnimationState", "Start", [&] { f(e); });
     for (size_t i = 0; i < Start.size(); ++i)
-        if (auto h = Start[i]) h(e);
+        if (auto h = Start[i]) CallOut("AnimationState", "Start", [&] { h(e); });
 }
 
 void AnimationState::FireEnd(TrackEntry& e) {
-    if (auto f = e.onEnd) f(e);
+    if (auto f = e.onEnd) CallOut("AnimationState", "End", [&] { f(e); });
     for (size_t i = 0; i < End.size(); ++i)
-        if (auto h = End[i]) h(e);
+        if (auto h = End[i]) CallOut("AnimationState", "End", [&] { h(e); });
 }
 
 void AnimationState::FireComplete(TrackEntry& e) {
-    if (auto f = e.onComplete) f(e);
+    if (auto f = e.onComplete) CallOut("AnimationState", "Complete", [&] { f(e); });
     for (size_t i = 0; i < Complete.size(); ++i)
-        if (auto h = Complete[i]) h(e);
+        if (auto h = Complete[i]) CallOut("AnimationState", "Complete", [&] { h(e); });
 }
 
 void AnimationState::FireEvent(TrackEntry& e, const AnimationEventData& ev) {
     const AnimationEvent event{ev.name, ev.intValue, ev.floatValue, ev.stringValue, ev.time};
     for (size_t i = 0; i < Event.size(); ++i)
-        if (auto h = Event[i]) h(e, event);
+        if (auto h = Event[i]) CallOut("AnimationState", "Event", [&] { h(e, event); });
 }
 
 // ---- the component ----------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "engine/tween.h"
 
+#include "call_out.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -289,7 +291,7 @@ void Tweens::Goto(Node& n, double pos) {
         return;
     }
     if (n.onUpdate) {
-        n.onUpdate();
+        CallOut("Tween", "OnUpdate", n.onUpdate);
         if (n.dead) return;
     }
     if (end) Complete(n);
@@ -317,7 +319,7 @@ void Tweens::GotoSequence(Node& s, double pos) {
         ++s.loopIndex;
         if (!forever && s.loopIndex >= loops) {
             if (s.onUpdate) {
-                s.onUpdate();
+                CallOut("Tween", "OnUpdate", s.onUpdate);
                 if (s.dead) return;
             }
             Complete(s);
@@ -331,7 +333,7 @@ void Tweens::GotoSequence(Node& s, double pos) {
         }
     }
     if (s.dead) return;
-    if (s.onUpdate) s.onUpdate();
+    if (s.onUpdate) CallOut("Tween", "OnUpdate", s.onUpdate);
 }
 
 void Tweens::RunTimeline(Node& s, double local) {
@@ -342,7 +344,7 @@ void Tweens::RunTimeline(Node& s, double local) {
         if (item.call) {
             if (item.fired) continue;
             item.fired = true;
-            item.call();
+            CallOut("Tween", "Callback", item.call);
         } else if (Node* c = Get(item.child)) {
             if (!c->completed) Goto(*c, std::min(local - item.at, c->Span()));
         }
@@ -365,7 +367,7 @@ void Tweens::Complete(Node& n) {
     n.completed = true;
     // Top-level tweens end here; ones inside a sequence live as long as the sequence.
     if (!n.inSequence) Bury(n);
-    if (n.onComplete) n.onComplete();
+    if (n.onComplete) CallOut("Tween", "OnComplete", n.onComplete);
 }
 
 void Tweens::Bury(Node& n) {

@@ -135,6 +135,7 @@ private:
     // Runs entry code; false (logged as `what` failed) when it throws.
     template <class F>
     bool Guarded(Entry& e, const char* what, F&& f);
+    const char* OwnerClass(const Entry& e) const;
     [[maybe_unused]] Runtime& runtime;
     std::vector<std::unique_ptr<Entry>> entries;
     uint32_t nextId = 1;
