@@ -1,10 +1,9 @@
 #include "engine/runtime.h"
 
-#include "call_out.h"
-
 #include <algorithm>
 #include <exception>
 
+#include "call_out.h"
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -21,6 +20,27 @@ namespace engine {
 
 namespace {
 Runtime* current = nullptr;
+// Every run alive, oldest first, so a destroyed current run can hand over to one that exists.
+std::vector<Runtime*>& LiveRuns() {
+    static std::vector<Runtime*> runs;
+    return runs;
+}
+
+// A frame (or another entry point) makes its run current for its length, so game code reached
+// from it finds its own run even while another run is the one most recently made current.
+class CurrentScope {
+public:
+    explicit CurrentScope(Runtime* run) : previous(current) { current = run; }
+    ~CurrentScope() {
+        auto& live = LiveRuns();
+        current = std::find(live.begin(), live.end(), previous) != live.end() ? previous : current;
+    }
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+private:
+    Runtime* previous;
+};
 
 template <class F>
 void Guarded(Component& c, const char* what, F&& f) {
@@ -30,6 +50,10 @@ void Guarded(Component& c, const char* what, F&& f) {
 
 Runtime* Runtime::Current() {
     return current;
+}
+
+void Runtime::MakeCurrent() {
+    current = this;
 }
 
 const Time& GameTime() {
@@ -42,7 +66,7 @@ void SetTimeScale(float scale) {
 }
 
 Runtime::Runtime(RuntimeOptions o) : options(std::move(o)) {
-    previousCurrent = current;
+    LiveRuns().push_back(this);
     current = this;
     if (options.backend) {
         backend = options.backend;
@@ -71,16 +95,24 @@ Runtime::Runtime(RuntimeOptions o) : options(std::move(o)) {
 }
 
 Runtime::~Runtime() {
-    // Everything goes through its OnDisable/OnDestroy while the modules still exist.
-    for (GameObject* root : Roots()) DestroyNow(*root);
-    graveyardComponents.clear();
-    graveyard.clear();
-    objects.clear();
-    physics.reset();
-    tweens.reset();
-    scheduler.reset();
-    templates.reset();
-    current = previousCurrent == this ? nullptr : previousCurrent;
+    {
+        CurrentScope scope(this);
+        // Everything goes through its OnDisable/OnDestroy while the modules still exist.
+        for (GameObject* root : Roots()) DestroyNow(*root);
+        graveyardComponents.clear();
+        graveyard.clear();
+        objects.clear();
+        // The run's own state outlives its objects (their OnDestroy may still reach it) and goes
+        // before the modules it may call into.
+        state.Clear();
+        physics.reset();
+        tweens.reset();
+        scheduler.reset();
+        templates.reset();
+    }
+    auto& live = LiveRuns();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (current == this) current = live.empty() ? nullptr : live.back();
 }
 
 void Runtime::SetPhysics(std::unique_ptr<PhysicsWorld> world) {
@@ -337,13 +369,20 @@ std::shared_ptr<SceneLoad> Runtime::LoadSceneAsync(int index, std::function<void
     return load;
 }
 
-void Runtime::DoLoadScene(int index) {
+bool Runtime::LoadSceneNow(int index) {
+    CurrentScope scope(this);
+    const bool ok = DoLoadScene(index);
+    FlushDestroyed();
+    return ok;
+}
+
+bool Runtime::DoLoadScene(int index) {
     if (index < 0 || index >= static_cast<int>(sceneList.size())) {
         Log::Error("[Engine] No scene with build index " + std::to_string(index));
-        return;
+        return false;
     }
     GameObject* scene = templates->Load(sceneList[index]);
-    if (!scene) return;
+    if (!scene) return false;
     for (GameObject* root : Roots())
         if (!root->keptAlive) DestroyNow(*root);
     ++sceneGeneration;
@@ -352,6 +391,7 @@ void Runtime::DoLoadScene(int index) {
     std::vector<const GameObject*> roots;
     for (Transform* t : scene->transform.children) roots.push_back(t->owner);
     for (const GameObject* r : roots) Instantiate(*r);
+    return true;
 }
 
 // ---- the loop -------------------------------------------------------------------------------
@@ -367,6 +407,7 @@ void Runtime::ForEachRunning(F&& f) {
 }
 
 void Runtime::Frame(float realDelta) {
+    CurrentScope scope(this);
     if (realDelta < 0) realDelta = 0;
     time.unscaledDeltaTime = realDelta;
     time.deltaTime = paused ? 0.0f : realDelta * time.timeScale;
@@ -434,6 +475,7 @@ void Runtime::RunFor(float seconds) {
 
 void Runtime::SetPaused(bool value) {
     if (paused == value) return;
+    CurrentScope scope(this);
     paused = value;
     for (size_t k = 0; k < objects.size(); ++k) {
         GameObject* o = objects[k].get();
@@ -446,6 +488,7 @@ void Runtime::SetPaused(bool value) {
 }
 
 void Runtime::Quit() {
+    CurrentScope scope(this);
     for (size_t k = 0; k < objects.size(); ++k) {
         GameObject* o = objects[k].get();
         if (!o || o->destroyed || !o->activeInHierarchy) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/game_state.h"
 #include "engine/runtime.h"
 
 CountdownTimerUtility::CountdownTimerUtility() : state(std::make_shared<State>()) {}
@@ -11,7 +12,7 @@ void CountdownTimerUtility::StartCountDown(int64_t time, int counterStep, bool f
     if (!forceStart && state->timeRemain > 0) return;
     state->timeRemain = time;
     if (state->tickStream) return;
-    engine::Runtime* runtime = engine::Runtime::Current();
+    engine::Runtime* runtime = GameState::Run();
     if (!runtime || counterStep <= 0) return;
     std::weak_ptr<State> weak = state;
     auto handle = std::make_shared<engine::CallHandle>();
@@ -20,7 +21,7 @@ void CountdownTimerUtility::StartCountDown(int64_t time, int counterStep, bool f
         [weak, handle, counterStep] {
             if (auto s = weak.lock()) {
                 Tick(*s, counterStep);
-            } else if (engine::Runtime* rt = engine::Runtime::Current()) {
+            } else if (engine::Runtime* rt = GameState::Run()) {
                 rt->GetScheduler().Cancel(*handle);
             }
         },

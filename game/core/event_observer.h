@@ -71,7 +71,7 @@ public:
     }
 
     void DebugLog(std::string_view message) {
-        if (!Logs::Settings.ObserverLogEnable) return;
+        if (!Logs::Settings().ObserverLogEnable) return;
         Logs::Log("[EventDispatcher][" + LogPrefix + "] " + std::string(message), LogColor::Magenta);
         LogPrefix.clear();
     }

@@ -1,8 +1,8 @@
 #include "core/hero_panel.h"
 
+#include "core/ui_image.h"
 #include "engine/runtime.h"
 #include "engine/tween.h"
-#include "ui/ui_image.h"
 
 namespace {
 constexpr float kDimAlpha = 0.7f;

@@ -1,6 +1,12 @@
 #include "core/morvo_logs.h"
 
+#include "core/game_state.h"
+
 namespace Morvo {
+
+LogSettings& Logs::Settings() {
+    return GameState::Get<LogSettings>();
+}
 
 const char* Logs::ColorName(LogColor color) {
     switch (color) {
@@ -21,7 +27,7 @@ const char* Logs::ColorName(LogColor color) {
 }
 
 std::string Logs::Colored(std::string_view message, LogColor color) {
-    if (color == LogColor::None || !Settings.InEditor) return std::string(message);
+    if (color == LogColor::None || !Settings().InEditor) return std::string(message);
     std::string out = "<color=";
     out += ColorName(color);
     out += '>';
@@ -31,7 +37,7 @@ std::string Logs::Colored(std::string_view message, LogColor color) {
 }
 
 void Logs::Write(engine::LogLevel level, std::string_view message, LogColor color, bool force) {
-    if (!Settings.LogEnable && !force) return;
+    if (!Settings().LogEnable && !force) return;
     engine::Log::Write(level, Colored(message, color));
 }
 

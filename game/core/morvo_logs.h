@@ -24,7 +24,8 @@ struct LogSettings {
 
 class Logs {
 public:
-    static inline LogSettings Settings;
+    // The switches of the run being played (the boot of each run sets them).
+    static LogSettings& Settings();
 
     static void Log(std::string_view message, bool force = false);
     static void Log(std::string_view message, LogColor color, bool force = false);
@@ -35,15 +36,15 @@ public:
 
     template <class... A>
     static void LogFormat(std::string_view pattern, const A&... args) {
-        if (Settings.LogEnable) Log(engine::Format(pattern, args...));
+        if (Settings().LogEnable) Log(engine::Format(pattern, args...));
     }
     template <class... A>
     static void LogWarningFormat(std::string_view pattern, const A&... args) {
-        if (Settings.LogEnable) LogWarning(engine::Format(pattern, args...));
+        if (Settings().LogEnable) LogWarning(engine::Format(pattern, args...));
     }
     template <class... A>
     static void LogErrorFormat(std::string_view pattern, const A&... args) {
-        if (Settings.LogEnable) LogError(engine::Format(pattern, args...));
+        if (Settings().LogEnable) LogError(engine::Format(pattern, args...));
     }
 
     // "<color=Green>text</color>" in the editor, the bare text elsewhere.

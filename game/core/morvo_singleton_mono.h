@@ -3,6 +3,7 @@
 // progress goes to the diagnostic log, forced by the CoreLogEnable switch.
 #include <string>
 
+#include "core/game_state.h"
 #include "core/morvo_logs.h"
 #include "core/type_name.h"
 #include "engine/component.h"
@@ -20,42 +21,47 @@ class ASingletonMono : public engine::Component {
 public:
     virtual bool KeepAlive() const { return false; }
     virtual void Preload() {}
-    static bool Initialized() { return static_cast<bool>(instance); }
+    static bool Initialized() { return static_cast<bool>(GameState::Get<Slot>().instance); }
 
 protected:
     virtual void OnAwake() = 0;
 
     void Awake() override {
         T* self = static_cast<T*>(this);
+        engine::Ref<T>& instance = OwnSlot();
         T* current = instance.Get();
         if (!current) {
             instance = self;
         } else if (current != self) {
             Logs::LogWarning(Prefix() + " Initialized multiple times", LogColor::Red,
-                             Logs::Settings.CoreLogEnable);
+                             Logs::Settings().CoreLogEnable);
             GetGameObject().GetRuntime().DestroyImmediate(&GetGameObject());
             return;
         }
         if (KeepAlive()) GetGameObject().GetRuntime().DontDestroyOnLoad(&GetGameObject());
         Logs::Log(engine::Format("[SingletonMono][{0}] Initialized. KeepAlive={1}", TypeShortName<T>(),
                                  KeepAlive()),
-                  LogColor::Green, Logs::Settings.CoreLogEnable);
+                  LogColor::Green, Logs::Settings().CoreLogEnable);
         OnAwake();
     }
 
     void OnDestroy() override {
         // Only the instance in charge clears the slot; a removed duplicate leaves it alone.
+        engine::Ref<T>& instance = OwnSlot();
         if (instance.Id() != Id()) return;
         instance.Reset();
-        Logs::Log(Prefix() + " Destroyed.", LogColor::None, Logs::Settings.CoreLogEnable);
+        Logs::Log(Prefix() + " Destroyed.", LogColor::None, Logs::Settings().CoreLogEnable);
     }
 
     static std::string Prefix() { return "[SingletonMono][" + TypeShortName<T>() + "]"; }
-    static T* CurrentInstance() { return instance.Get(); }
-    static void SetInstance(T* value) { instance = value; }
+    static T* CurrentInstance() { return GameState::Get<Slot>().instance.Get(); }
+    static void SetInstance(T* value) { GameState::Get<Slot>().instance = value; }
 
 private:
-    inline static engine::Ref<T> instance;
+    struct Slot {
+        engine::Ref<T> instance;
+    };
+    engine::Ref<T>& OwnSlot() { return GetGameObject().GetRuntime().State().template Get<Slot>().instance; }
 };
 
 }  // namespace Private
@@ -68,7 +74,7 @@ class SingletonFree : public Private::ASingletonMono<T> {
 public:
     static T* Instance() {
         if (T* current = Base::CurrentInstance()) return current;
-        engine::Runtime* runtime = engine::Runtime::Current();
+        engine::Runtime* runtime = GameState::Run();
         if (!runtime) return nullptr;
         if (T* found = runtime->FindObjectOfType<T>()) {
             Base::SetInstance(found);
@@ -94,11 +100,11 @@ class SingletonBind : public Private::ASingletonMono<T> {
 public:
     static T* Instance() {
         if (T* current = Base::CurrentInstance()) return current;
-        engine::Runtime* runtime = engine::Runtime::Current();
+        engine::Runtime* runtime = GameState::Run();
         T* found = runtime ? runtime->FindObjectOfType<T>() : nullptr;
         if (!found) {
             Logs::LogError(Base::Prefix() + " must be added to scene before run! Instance=null",
-                           LogColor::Red, Logs::Settings.CoreLogEnable);
+                           LogColor::Red, Logs::Settings().CoreLogEnable);
             return nullptr;
         }
         Base::SetInstance(found);
@@ -124,21 +130,21 @@ public:
 
     static T* Instance() {
         if (T* current = Base::CurrentInstance()) return current;
-        engine::Runtime* runtime = engine::Runtime::Current();
+        engine::Runtime* runtime = GameState::Run();
         if (!runtime) return nullptr;
         const std::string path = ResourcePath();
         engine::GameObject* stored = runtime->Templates().TryLoad(path);
         engine::GameObject* copy = stored ? runtime->Instantiate(*stored) : nullptr;
         if (!copy) {
             Logs::LogError(Base::Prefix() + " Wrong resources path: " + path, LogColor::Red,
-                           Logs::Settings.CoreLogEnable);
+                           Logs::Settings().CoreLogEnable);
             return nullptr;
         }
         if (!Base::CurrentInstance()) {
             T* found = copy->GetComponentInChildren<T>(true);
             if (!found) {
                 Logs::LogError(Base::Prefix() + " Component not found in object: " + copy->Name(),
-                               LogColor::Red, Logs::Settings.CoreLogEnable);
+                               LogColor::Red, Logs::Settings().CoreLogEnable);
                 return nullptr;
             }
             Base::SetInstance(found);

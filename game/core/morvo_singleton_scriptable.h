@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "core/game_state.h"
 #include "core/morvo_logs.h"
 #include "core/type_name.h"
 #include "engine/json.h"
@@ -22,24 +23,28 @@ public:
     virtual ~SingletonScriptable() = default;
 
     static T* Instance() {
+        std::unique_ptr<T>& instance = GameState::Get<Slot>().instance;
         if (!instance) {
             instance = std::make_unique<T>();
             instance->Initialize();
             Logs::Log("[SingletonScriptable][" + TypeShortName<T>() + "] Initialized.", LogColor::Green,
-                      Logs::Settings.CoreLogEnable);
+                      Logs::Settings().CoreLogEnable);
         }
         return instance.get();
     }
     static void Destroy() {
+        std::unique_ptr<T>& instance = GameState::Get<Slot>().instance;
         if (!instance) return;
         auto dying = std::move(instance);
         Logs::Log("[SingletonScriptable][" + TypeShortName<T>() + "] Destroyed.", LogColor::None,
-                  Logs::Settings.CoreLogEnable);
+                  Logs::Settings().CoreLogEnable);
     }
     virtual void Initialize() {}
 
 private:
-    inline static std::unique_ptr<T> instance;
+    struct Slot {
+        std::unique_ptr<T> instance;
+    };
 };
 
 template <class T>
@@ -52,9 +57,10 @@ public:
     }
 
     static T* Instance() {
+        std::unique_ptr<T>& instance = GameState::Get<Slot>().instance;
         if (instance) return instance.get();
         const std::string prefix = "[SingletonResourcesScriptable][" + TypeShortName<T>() + "]";
-        engine::Runtime* runtime = engine::Runtime::Current();
+        engine::Runtime* runtime = GameState::Run();
         const std::string path = ResourcePath();
         auto text =
             runtime && runtime->Templates().Exists(path) ? runtime->Templates().ReadText(path) : std::nullopt;
@@ -63,24 +69,27 @@ public:
         if (!text || !engine::FromJson(*text, *made, &error)) {
             Logs::LogError(
                 prefix + " Wrong resources path: " + path + (error.empty() ? "" : " (" + error + ")"),
-                LogColor::Red, Logs::Settings.CoreLogEnable);
+                LogColor::Red, Logs::Settings().CoreLogEnable);
             return nullptr;
         }
         instance = std::move(made);
         instance->Initialize();
-        Logs::Log(prefix + " Initialized.", LogColor::Green, Logs::Settings.CoreLogEnable);
+        Logs::Log(prefix + " Initialized.", LogColor::Green, Logs::Settings().CoreLogEnable);
         return instance.get();
     }
     static void Destroy() {
+        std::unique_ptr<T>& instance = GameState::Get<Slot>().instance;
         if (!instance) return;
         auto dying = std::move(instance);
         Logs::Log("[SingletonResourcesScriptable][" + TypeShortName<T>() + "] Destroyed.", LogColor::None,
-                  Logs::Settings.CoreLogEnable);
+                  Logs::Settings().CoreLogEnable);
     }
     virtual void Initialize() {}
 
 private:
-    inline static std::unique_ptr<T> instance;
+    struct Slot {
+        std::unique_ptr<T> instance;
+    };
 };
 
 }  // namespace Morvo

@@ -1,6 +1,9 @@
 #pragma once
-// A plain (non-component) singleton: made with its default constructor on first use.
+// A plain (non-component) singleton: made with its default constructor on first use, one per
+// run, destroyed with the run.
 #include <memory>
+
+#include "core/game_state.h"
 
 template <class T>
 class Singleton {
@@ -8,6 +11,7 @@ public:
     virtual ~Singleton() = default;
 
     static T* Instance() {
+        std::unique_ptr<T>& instance = GameState::Get<Slot>().instance;
         if (!instance) {
             instance = std::make_unique<T>();
             instance->Initialize();
@@ -24,5 +28,7 @@ protected:
     bool initialized = false;
 
 private:
-    inline static std::unique_ptr<T> instance;
+    struct Slot {
+        std::unique_ptr<T> instance;
+    };
 };

@@ -7,7 +7,7 @@ class SingletonBind : public SingletonMono<T> {
 public:
     static T* Instance() {
         if (T* current = SingletonMono<T>::CurrentInstance()) return current;
-        engine::Runtime* runtime = engine::Runtime::Current();
+        engine::Runtime* runtime = GameState::Run();
         T* found = runtime ? runtime->FindObjectOfType<T>() : nullptr;
         if (!found) {
             Logs::LogErrorFormat("[Singleton] Class {0} must be added to scene before run!",

@@ -7,7 +7,7 @@ class SingletonFree : public SingletonMono<T> {
 public:
     static T* Instance() {
         if (T* current = SingletonMono<T>::CurrentInstance()) return current;
-        engine::Runtime* runtime = engine::Runtime::Current();
+        engine::Runtime* runtime = GameState::Run();
         if (!runtime) return nullptr;
         if (T* found = runtime->FindObjectOfType<T>()) {
             SingletonMono<T>::SetInstance(found);

@@ -4,6 +4,7 @@
 //
 // Managers extend OnAwake(), not Awake(). A manager that overrides OnDestroy() calls this
 // class's OnDestroy() too, or its slot would keep pointing at a dead component.
+#include "core/game_state.h"
 #include "core/logs.h"
 #include "core/type_name.h"
 #include "engine/component.h"
@@ -33,12 +34,14 @@ protected:
 
     void OnDestroy() override {
         // A duplicate going away must not clear the slot of the instance in charge.
+        engine::Ref<T>& instance = OwnSlot();
         if (instance.Id() == Id()) instance.Reset();
     }
 
     // False when another component already holds the slot; this one's object is then gone.
     bool RegisterInstance() {
         T* self = static_cast<T*>(this);
+        engine::Ref<T>& instance = OwnSlot();
         T* current = instance.Get();
         if (!current) {
             instance = self;
@@ -52,10 +55,14 @@ protected:
 
     void MarkKeepAlive() { GetGameObject().GetRuntime().DontDestroyOnLoad(&GetGameObject()); }
 
-    // The slot as it stands, without any lookup.
-    static T* CurrentInstance() { return instance.Get(); }
-    static void SetInstance(T* value) { instance = value; }
+    // The slot of the run being played, as it stands, without any lookup.
+    static T* CurrentInstance() { return GameState::Get<Slot>().instance.Get(); }
+    static void SetInstance(T* value) { GameState::Get<Slot>().instance = value; }
 
 private:
-    inline static engine::Ref<T> instance;
+    struct Slot {
+        engine::Ref<T> instance;
+    };
+    // The slot of the run this component is part of, whichever run is being played.
+    engine::Ref<T>& OwnSlot() { return GetGameObject().GetRuntime().State().template Get<Slot>().instance; }
 };

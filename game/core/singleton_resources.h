@@ -14,7 +14,7 @@ public:
 
     static T* Instance() {
         if (T* current = SingletonMono<T>::CurrentInstance()) return current;
-        engine::Runtime* runtime = engine::Runtime::Current();
+        engine::Runtime* runtime = GameState::Run();
         if (!runtime) return nullptr;
         const std::string path = PrefabPath();
         // Probing keeps the missing-file case to the one line below.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "core/logs.h"
 #include "core/panel.h"
 #include "core/type_name.h"
@@ -34,9 +35,10 @@ public:
 
     // The manager in the scene, or a new one on an object of its own.
     static T* Instance() {
-        if (T* current = instance.Get()) return current;
-        engine::Runtime* runtime = engine::Runtime::Current();
+        engine::Runtime* runtime = GameState::Run();
         if (!runtime) return nullptr;
+        engine::Ref<T>& instance = runtime->State().template Get<Slot>().instance;
+        if (T* current = instance.Get()) return current;
         if (T* found = runtime->FindObjectOfType<T>()) {
             instance = found;
             return found;
@@ -150,6 +152,7 @@ public:
 protected:
     void Awake() override {
         T* self = static_cast<T*>(this);
+        engine::Ref<T>& instance = OwnSlot();
         T* current = instance.Get();
         if (current && current != self) {
             GetGameObject().GetRuntime().DestroyImmediate(&GetGameObject());
@@ -162,10 +165,11 @@ protected:
     virtual void OnAwake() {}
 
     void OnDestroy() override {
+        engine::Ref<T>& instance = OwnSlot();
         if (instance.Id() == Id()) instance.Reset();
     }
 
-    bool IsInstance() const { return instance.Id() == Id(); }
+    bool IsInstance() const { return OwnSlot().Id() == Id(); }
 
 private:
     Panel* Top() const { return activing.empty() ? nullptr : activing.back().Get(); }
@@ -181,5 +185,11 @@ private:
 
     std::vector<engine::Ref<Panel>> panels;
     std::vector<engine::Ref<Panel>> activing;
-    inline static engine::Ref<T> instance;
+
+    struct Slot {
+        engine::Ref<T> instance;
+    };
+    engine::Ref<T>& OwnSlot() const {
+        return GetGameObject().GetRuntime().State().template Get<Slot>().instance;
+    }
 };

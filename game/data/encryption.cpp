@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/game_state.h"
 #include "engine/runtime.h"
 
 namespace Morvo::Common::Data {
@@ -56,12 +57,13 @@ engine::Aes256Ecb::Key Encryption::KeyFor(std::string_view appId) {
 }
 
 std::string Encryption::ApplicationId() {
-    if (auto* run = engine::Runtime::Current()) return run->Options().appId;
+    if (auto* run = GameState::Run()) return run->Options().appId;
     return engine::RuntimeOptions{}.appId;
 }
 
 const engine::Aes256Ecb& Encryption::Cipher() {
     std::string appId = ApplicationId();
+    std::optional<Provider>& provider = GameState::Get<std::optional<Provider>>();
     if (!provider || provider->appId != appId) {
         const auto key = KeyFor(appId);
         provider.emplace(Provider{std::move(appId), engine::Aes256Ecb(key)});

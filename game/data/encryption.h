@@ -31,14 +31,13 @@ public:
     static std::optional<int32_t> DecryptInt(std::string_view cipher);
 
 private:
-    // Built on first use. Remembers the identifier it was keyed with, so a run with another
-    // identifier (a test, a tool) never reuses a stale key.
+    // Built on first use in each run. Remembers the identifier it was keyed with, so a run with
+    // another identifier (a test, a tool) never reuses a stale key.
     struct Provider {
         std::string appId;
         engine::Aes256Ecb cipher;
     };
     static const engine::Aes256Ecb& Cipher();
-    static inline std::optional<Provider> provider;
 };
 
 }  // namespace Morvo::Common::Data

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/game_state.h"
 #include "core/logs.h"
 #include "engine/json.h"
 #include "engine/runtime.h"
@@ -14,7 +15,7 @@ const SkinInfo* HeroHardDataInfo::GetSkinData(int idSkin) const {
 }
 
 std::unique_ptr<HeroesHardData> HeroesHardData::Load(std::string_view path) {
-    auto text = engine::Runtime::Current()->Templates().ReadText(path);
+    auto text = GameState::Run()->Templates().ReadText(path);
     if (!text) return nullptr;
     auto data = std::make_unique<HeroesHardData>();
     std::string error;

@@ -1,5 +1,6 @@
 #include "data/pets_hard_data.h"
 
+#include "core/game_state.h"
 #include "core/logs.h"
 #include "engine/json.h"
 #include "engine/runtime.h"
@@ -12,7 +13,7 @@ const SkinInfo* PetHardData::GetSkinData(int idSkin) const {
 }
 
 std::unique_ptr<ListPetsHardData> ListPetsHardData::Load(std::string_view path) {
-    auto text = engine::Runtime::Current()->Templates().ReadText(path);
+    auto text = GameState::Run()->Templates().ReadText(path);
     if (!text) return nullptr;
     auto data = std::make_unique<ListPetsHardData>();
     std::string error;

@@ -13,11 +13,11 @@
 namespace {
 
 engine::Prefs& Store() {
-    return engine::Runtime::Current()->GetPrefs();
+    return GameState::Run()->GetPrefs();
 }
 
 const engine::Clock& WallClock() {
-    if (auto* run = engine::Runtime::Current()) return run->GetClock();
+    if (auto* run = GameState::Run()) return run->GetClock();
     static const engine::SystemClock system;
     return system;
 }
@@ -78,30 +78,30 @@ void SaverData::LoadPlayerInfo() {
         // Through the setter, so the coin displays hear about the new profile.
         fresh.SetCoin(0);
     }
-    playerData = std::move(fresh);
+    Player() = std::move(fresh);
 }
 
 void SaverData::LoadSettingInfo() {
     SettingData fresh;
     if (!ReadRecord(KeySetting, fresh)) fresh = SettingData{};
-    settingData = fresh;
+    Setting() = fresh;
 }
 
 void SaverData::LoadConfigInGame() {
     OtherConfigIngame fresh;
     if (!ReadRecord(KeyConfig, fresh)) fresh = OtherConfigIngame{};
-    configInGame = std::move(fresh);
+    Config() = std::move(fresh);
     ResetDailyWinsIfNewDay();
 }
 
 void SaverData::SavePlayerInfo() {
-    WriteRecord(KeyPlayer, playerData);
+    WriteRecord(KeyPlayer, Player());
 }
 void SaverData::SaveSettingInfo() {
-    WriteRecord(KeySetting, settingData);
+    WriteRecord(KeySetting, Setting());
 }
 void SaverData::SaveConfigInGame() {
-    WriteRecord(KeyConfig, configInGame);
+    WriteRecord(KeyConfig, Config());
 }
 
 void SaverData::LoadAll() {
@@ -151,7 +151,7 @@ int SaverData::MaxLives() {
 }
 
 int SaverData::Heart() {
-    return TimeImmune() > 0 ? MaxLives() : playerData.Heart();
+    return TimeImmune() > 0 ? MaxLives() : Player().Heart();
 }
 
 void SaverData::SetHeart(int v) {
@@ -159,34 +159,34 @@ void SaverData::SetHeart(int v) {
     const int n = TimeImmune() > 0 ? max : std::min(v, max);
     if (UpdateHeartTime() == -1 && n < max) SetUpdateHeartTime(WallClock().UnixSeconds());
     if (n >= max) SetUpdateHeartTime(-1);
-    playerData.SetHeart(v < 1 ? 0 : n);
-    if (playerData.Heart() < max && OnHeartChanged) OnHeartChanged();
+    Player().SetHeart(v < 1 ? 0 : n);
+    if (Player().Heart() < max && OnHeartChanged()) OnHeartChanged()();
 }
 
 // ---- heroes and pets ------------------------------------------------------------------------
 
 bool SaverData::BuyHeroSkin(int idHero, int idSkin) {
-    const bool bought = playerData.Heroes().BuySkin(idHero, idSkin);
+    const bool bought = Player().Heroes().BuySkin(idHero, idSkin);
     AddNewIDRewardSkip("h" + std::to_string(idHero) + std::to_string(idSkin));
-    if (OnGiftSkipChanged) OnGiftSkipChanged();
+    if (OnGiftSkipChanged()) OnGiftSkipChanged()();
     return bought;
 }
 
 bool SaverData::SetCurrentHeroSkin(int idHero, int idSkin) {
-    const bool changed = playerData.Heroes().SetCurrentSkin(idHero, idSkin);
+    const bool changed = Player().Heroes().SetCurrentSkin(idHero, idSkin);
     Morvo::EventDispatcher::Instance()->Dispatch(EventKey::ChangeSkinHero{});
     return changed;
 }
 
 bool SaverData::BuyPetSkin(int idPet, int idSkin) {
-    const bool bought = playerData.Pets().BuySkin(idPet, idSkin);
+    const bool bought = Player().Pets().BuySkin(idPet, idSkin);
     AddNewIDRewardSkip("p" + std::to_string(idPet) + std::to_string(idSkin));
-    if (OnGiftSkipChanged) OnGiftSkipChanged();
+    if (OnGiftSkipChanged()) OnGiftSkipChanged()();
     return bought;
 }
 
 bool SaverData::SetCurrentPetSkin(int idPet, int idSkin) {
-    const bool changed = playerData.Pets().SetCurrentSkin(idPet, idSkin);
+    const bool changed = Player().Pets().SetCurrentSkin(idPet, idSkin);
     Morvo::EventDispatcher::Instance()->Dispatch(EventKey::ChangeSkinPet{});
     return changed;
 }

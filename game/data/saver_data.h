@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "data/other_config_ingame.h"
 #include "data/player_data.h"
 #include "data/setting_data.h"
@@ -23,9 +24,9 @@ public:
 
     // The heart setter left fewer hearts than the cap: the heart countdown should run. The
     // countdown manager sets this, so this store needs nothing of it.
-    static inline std::function<void()> OnHeartChanged;
+    static std::function<void()>& OnHeartChanged() { return Records().onHeartChanged; }
     // A reward id joined the skip list: the level-gift list should drop it.
-    static inline std::function<void()> OnGiftSkipChanged;
+    static std::function<void()>& OnGiftSkipChanged() { return Records().onGiftSkipChanged; }
 
     // ---- loading and saving -----------------------------------------------------------------
     static void LoadPlayerInfo();
@@ -48,46 +49,44 @@ public:
     static void ReloadOnResume();
 
     // ---- profile ----------------------------------------------------------------------------
-    static int Coin() { return playerData.Coin(); }
-    static void SetCoin(int v) { playerData.SetCoin(v); }
-    static int Level() { return playerData.Level(); }
-    static void SetLevel(int v) { playerData.SetLevel(v); }
-    static int LevelUnlocked() { return playerData.LevelUnlocked(); }
-    static void SetLevelUnlocked(int v) { playerData.SetLevelUnlocked(v); }
+    static int Coin() { return Player().Coin(); }
+    static void SetCoin(int v) { Player().SetCoin(v); }
+    static int Level() { return Player().Level(); }
+    static void SetLevel(int v) { Player().SetLevel(v); }
+    static int LevelUnlocked() { return Player().LevelUnlocked(); }
+    static void SetLevelUnlocked(int v) { Player().SetLevelUnlocked(v); }
     // Full while immune, whatever is stored.
     static int Heart();
     static void SetHeart(int v);
-    static int64_t UpdateHeartTime() { return playerData.UpdateHeartTime(); }
-    static void SetUpdateHeartTime(int64_t v) { playerData.SetUpdateHeartTime(v); }
-    static int NumberTimePlay() { return playerData.NumberTimePlay(); }
-    static void SetNumberTimePlay(int v) { playerData.SetNumberTimePlay(v); }
-    static int64_t TimeRemainHeart() { return playerData.TimeRemainHeart(); }
-    static void SetTimeRemainHeart(int64_t v) { playerData.SetTimeRemainHeart(v); }
-    static int IQ() { return playerData.IQ(); }
-    static void SetIQ(int v) { playerData.SetIQ(v); }
-    static int IndexGift() { return playerData.IndexGift(); }
-    static void SetIndexGift(int v) { playerData.SetIndexGift(v); }
-    static float PercentGift() { return playerData.PercentGift(); }
-    static void SetPercentGift(float v) { playerData.SetPercentGift(v); }
+    static int64_t UpdateHeartTime() { return Player().UpdateHeartTime(); }
+    static void SetUpdateHeartTime(int64_t v) { Player().SetUpdateHeartTime(v); }
+    static int NumberTimePlay() { return Player().NumberTimePlay(); }
+    static void SetNumberTimePlay(int v) { Player().SetNumberTimePlay(v); }
+    static int64_t TimeRemainHeart() { return Player().TimeRemainHeart(); }
+    static void SetTimeRemainHeart(int64_t v) { Player().SetTimeRemainHeart(v); }
+    static int IQ() { return Player().IQ(); }
+    static void SetIQ(int v) { Player().SetIQ(v); }
+    static int IndexGift() { return Player().IndexGift(); }
+    static void SetIndexGift(int v) { Player().SetIndexGift(v); }
+    static float PercentGift() { return Player().PercentGift(); }
+    static void SetPercentGift(float v) { Player().SetPercentGift(v); }
 
     // ---- heroes and pets --------------------------------------------------------------------
-    static int CurrentHeroSelect() { return playerData.Heroes().CurrentHeroSelect(); }
-    static int CurrentSkinHeroSelect() { return playerData.Heroes().CurrentSkinHeroSelect(); }
-    static HeroSoftDataInfo* GetHero(int idHero) { return playerData.Heroes().GetHero(idHero); }
-    static int GetCurrentSkinHero(int idHero) { return playerData.Heroes().GetCurrentSkinHero(idHero); }
-    static bool SkinHeroOwned(int idHero, int idSkin) {
-        return playerData.Heroes().SkinOwned(idHero, idSkin);
-    }
+    static int CurrentHeroSelect() { return Player().Heroes().CurrentHeroSelect(); }
+    static int CurrentSkinHeroSelect() { return Player().Heroes().CurrentSkinHeroSelect(); }
+    static HeroSoftDataInfo* GetHero(int idHero) { return Player().Heroes().GetHero(idHero); }
+    static int GetCurrentSkinHero(int idHero) { return Player().Heroes().GetCurrentSkinHero(idHero); }
+    static bool SkinHeroOwned(int idHero, int idSkin) { return Player().Heroes().SkinOwned(idHero, idSkin); }
     // Also takes the skin out of the level-gift list.
     static bool BuyHeroSkin(int idHero, int idSkin);
     // Tells the hero's looks to refresh, whether or not the skin changed.
     static bool SetCurrentHeroSkin(int idHero, int idSkin);
 
-    static int CurrentPetSelect() { return playerData.Pets().CurrentPetSelect(); }
-    static int CurrentSkinPetSelect() { return playerData.Pets().CurrentSkinPetSelect(); }
-    static PetSoftData* GetPet(int idPet) { return playerData.Pets().GetPet(idPet); }
-    static int GetCurrentSkinPet(int idPet) { return playerData.Pets().GetCurrentSkinPet(idPet); }
-    static bool SkinPetOwned(int idPet, int idSkin) { return playerData.Pets().SkinOwned(idPet, idSkin); }
+    static int CurrentPetSelect() { return Player().Pets().CurrentPetSelect(); }
+    static int CurrentSkinPetSelect() { return Player().Pets().CurrentSkinPetSelect(); }
+    static PetSoftData* GetPet(int idPet) { return Player().Pets().GetPet(idPet); }
+    static int GetCurrentSkinPet(int idPet) { return Player().Pets().GetCurrentSkinPet(idPet); }
+    static bool SkinPetOwned(int idPet, int idSkin) { return Player().Pets().SkinOwned(idPet, idSkin); }
     static bool BuyPetSkin(int idPet, int idSkin);
     static bool SetCurrentPetSkin(int idPet, int idSkin);
 
@@ -95,36 +94,36 @@ public:
     static bool AddNewIDRewardSkip(const std::string& id);
 
     // ---- settings ---------------------------------------------------------------------------
-    static bool Sound() { return settingData.Sound(); }
-    static void SetSound(bool v) { settingData.SetSound(v); }
-    static bool Music() { return settingData.Music(); }
-    static void SetMusic(bool v) { settingData.SetMusic(v); }
-    static bool Vibrate() { return settingData.Vibrate(); }
-    static void SetVibrate(bool v) { settingData.SetVibrate(v); }
+    static bool Sound() { return Setting().Sound(); }
+    static void SetSound(bool v) { Setting().SetSound(v); }
+    static bool Music() { return Setting().Music(); }
+    static void SetMusic(bool v) { Setting().SetMusic(v); }
+    static bool Vibrate() { return Setting().Vibrate(); }
+    static void SetVibrate(bool v) { Setting().SetVibrate(v); }
 
     // ---- counters ---------------------------------------------------------------------------
-    static int LastTimeShowPopupRate() { return configInGame.LastTimeShowPopupRate(); }
-    static void SetLastTimeShowPopupRate(int v) { configInGame.SetLastTimeShowPopupRate(v); }
-    static int64_t TimeImmune() { return configInGame.TimeImmune(); }
-    static void SetTimeImmune(int64_t v) { configInGame.SetTimeImmune(v); }
-    static int NumberTimePlayOnDay() { return configInGame.NumberTimePlayOnDay(); }
-    static void SetNumberTimePlayOnDay(int v) { configInGame.SetNumberTimePlayOnDay(v); }
-    static int64_t LastDayPlayGame() { return configInGame.LastDayPlayGame(); }
-    static void SetLastDayPlayGame(int64_t v) { configInGame.SetLastDayPlayGame(v); }
-    static int LevelGetSkin() { return configInGame.LevelGetSkin(); }
-    static void SetLevelGetSkin(int v) { configInGame.SetLevelGetSkin(v); }
-    static int TimePlayPerDay() { return configInGame.TimePlayPerDay(); }
-    static void SetTimePlayPerDay(int v) { configInGame.SetTimePlayPerDay(v); }
-    static bool WasRate() { return configInGame.WasRate(); }
-    static void SetWasRate(bool v) { configInGame.SetWasRate(v); }
-    static std::vector<int>& GiftHaveNotGot() { return configInGame.GiftDontGet(); }
-    static void SetGiftHaveNotGot(std::vector<int> v) { configInGame.GiftDontGet() = std::move(v); }
-    static std::vector<std::string>& GiftSkipID() { return configInGame.GiftSkipID(); }
-    static void SetGiftSkipID(std::vector<std::string> v) { configInGame.GiftSkipID() = std::move(v); }
-    static int64_t LastTimeShowPopupAds() { return configInGame.LastTimeShowPopupAds(); }
-    static void SetLastTimeShowPopupAds(int64_t v) { configInGame.SetLastTimeShowPopupAds(v); }
-    static const std::string& Scenary() { return configInGame.Scenary(); }
-    static void SetScenary(std::string v) { configInGame.SetScenary(std::move(v)); }
+    static int LastTimeShowPopupRate() { return Config().LastTimeShowPopupRate(); }
+    static void SetLastTimeShowPopupRate(int v) { Config().SetLastTimeShowPopupRate(v); }
+    static int64_t TimeImmune() { return Config().TimeImmune(); }
+    static void SetTimeImmune(int64_t v) { Config().SetTimeImmune(v); }
+    static int NumberTimePlayOnDay() { return Config().NumberTimePlayOnDay(); }
+    static void SetNumberTimePlayOnDay(int v) { Config().SetNumberTimePlayOnDay(v); }
+    static int64_t LastDayPlayGame() { return Config().LastDayPlayGame(); }
+    static void SetLastDayPlayGame(int64_t v) { Config().SetLastDayPlayGame(v); }
+    static int LevelGetSkin() { return Config().LevelGetSkin(); }
+    static void SetLevelGetSkin(int v) { Config().SetLevelGetSkin(v); }
+    static int TimePlayPerDay() { return Config().TimePlayPerDay(); }
+    static void SetTimePlayPerDay(int v) { Config().SetTimePlayPerDay(v); }
+    static bool WasRate() { return Config().WasRate(); }
+    static void SetWasRate(bool v) { Config().SetWasRate(v); }
+    static std::vector<int>& GiftHaveNotGot() { return Config().GiftDontGet(); }
+    static void SetGiftHaveNotGot(std::vector<int> v) { Config().GiftDontGet() = std::move(v); }
+    static std::vector<std::string>& GiftSkipID() { return Config().GiftSkipID(); }
+    static void SetGiftSkipID(std::vector<std::string> v) { Config().GiftSkipID() = std::move(v); }
+    static int64_t LastTimeShowPopupAds() { return Config().LastTimeShowPopupAds(); }
+    static void SetLastTimeShowPopupAds(int64_t v) { Config().SetLastTimeShowPopupAds(v); }
+    static const std::string& Scenary() { return Config().Scenary(); }
+    static void SetScenary(std::string v) { Config().SetScenary(std::move(v)); }
 
     // The heart cap: 2 in experiment group "Scenary_1", else 3.
     static int MaxLives();
@@ -134,7 +133,16 @@ public:
     static int TodayDayOfMonth();
 
 private:
-    static inline PlayerData playerData;
-    static inline SettingData settingData;
-    static inline OtherConfigIngame configInGame;
+    // The records in memory belong to the run being played (one profile per run).
+    struct Held {
+        PlayerData playerData;
+        SettingData settingData;
+        OtherConfigIngame configInGame;
+        std::function<void()> onHeartChanged;
+        std::function<void()> onGiftSkipChanged;
+    };
+    static Held& Records() { return GameState::Get<Held>(); }
+    static PlayerData& Player() { return Records().playerData; }
+    static SettingData& Setting() { return Records().settingData; }
+    static OtherConfigIngame& Config() { return Records().configInGame; }
 };

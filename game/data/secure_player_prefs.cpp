@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/game_state.h"
 #include "data/encryption.h"
 #include "engine/prefs.h"
 #include "engine/runtime.h"
@@ -13,7 +14,7 @@ namespace Morvo::Common::Data {
 namespace {
 
 engine::Prefs& Store() {
-    return engine::Runtime::Current()->GetPrefs();
+    return GameState::Run()->GetPrefs();
 }
 
 constexpr int64_t kTicksPerSecond = 10'000'000;

@@ -15,7 +15,7 @@ void CountDownManager::OnAwake() {
     countdownTimer[CountDownKey::Normal_Heart] = std::make_unique<CountdownTimerUtility>();
     countdownTimer[CountDownKey::Count_Down_Immune] = std::make_unique<CountdownTimerUtility>();
     // Hearts dropping below the cap start the countdown; the store reaches us only through this.
-    SaverData::OnHeartChanged = [] {
+    SaverData::OnHeartChanged() = [] {
         if (CountDownManager* manager = CountDownManager::Instance()) manager->StartCountDown();
     };
     HeartCountDown(true);

@@ -3,10 +3,10 @@
 #include <optional>
 #include <tuple>
 
-#include "core/ui_manager_system.h"
 #include "data/saver_data.h"
 #include "engine/log.h"
 #include "services/tracking.h"
+#include "ui/ui_manager_system.h"
 
 std::string GiftConstant::HeroID(int id, int skin) {
     return Hero + std::to_string(id) + std::to_string(skin);

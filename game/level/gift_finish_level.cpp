@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/game_state.h"
 #include "core/logs.h"
 #include "data/saver_data.h"
 #include "engine/json.h"
@@ -34,7 +35,7 @@ void GiftFollowLevel::Fields(engine::Archive& a) {
 }
 
 std::unique_ptr<GiftFinishLevel> GiftFinishLevel::Load(std::string_view path) {
-    engine::Runtime* run = engine::Runtime::Current();
+    engine::Runtime* run = GameState::Run();
     if (!run) return nullptr;
     auto text = run->Templates().ReadText(path);
     if (!text) return nullptr;

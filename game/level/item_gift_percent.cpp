@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "core/event_dispatcher.h"
-#include "core/ui_manager_system.h"
 #include "data/saver_data.h"
 #include "engine/runtime.h"
 #include "engine/scheduler.h"
 #include "level/level_gifts.h"
+#include "ui/ui_manager_system.h"
 
 namespace {
 

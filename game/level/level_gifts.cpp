@@ -1,20 +1,21 @@
 #include "level/level_gifts.h"
 
+#include "core/game_state.h"
 #include "data/saver_data.h"
 #include "engine/runtime.h"
 
 void LevelGifts::Initialize() {
-    SaverData::OnGiftSkipChanged = [] {
+    SaverData::OnGiftSkipChanged() = [] {
         if (Exists()) Instance()->UpdateDataGift();
     };
 }
 
 void LevelGifts::OnDispose() {
-    SaverData::OnGiftSkipChanged = nullptr;
+    SaverData::OnGiftSkipChanged() = nullptr;
 }
 
 void LevelGifts::FollowAssetsRoot() {
-    engine::Runtime* run = engine::Runtime::Current();
+    engine::Runtime* run = GameState::Run();
     const std::string root = run ? run->Options().assetsRoot : std::string();
     if (root == assetsRoot) return;
     assetsRoot = root;

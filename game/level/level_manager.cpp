@@ -5,7 +5,7 @@
 
 #include "core/event_dispatcher.h"
 #include "core/logs.h"
-#include "core/ui_manager_system.h"
+#include "core/screen_flow.h"
 #include "data/saver_data.h"
 #include "engine/runtime.h"
 #include "engine/transform.h"
@@ -14,8 +14,6 @@
 #include "level/resources_data.h"
 #include "services/sound_manager.h"
 #include "services/tracking.h"
-#include "ui/home_panel.h"
-#include "ui/select_level_panel.h"
 
 namespace {
 // Leads into the story scene when won (0-based).
@@ -30,6 +28,13 @@ constexpr int kRateFromUnlocked = 7;
 constexpr int kRateDailyWins = 3;
 }  // namespace
 
+int& LevelManager::LastLevelPicker() {
+    struct Held {
+        int level = -1;
+    };
+    return GameState::Get<Held>().level;
+}
+
 void LevelManager::Fields(engine::Archive& a) {
     a.Field("forCreatingLevel", forCreatingLevel);
     a.Field("lumo", lumo);
@@ -43,16 +48,14 @@ void LevelManager::OnAwake() {
     events->AddListener<EventKey::EffectToObject>(this, &LevelManager::InteractiveToObject);
     listening = true;
     // The win stinger depends on the goal of the level on screen.
-    UIManagerSystem::SetConditionSource([] {
+    ScreenFlow::SetConditionSource([] {
         LevelManager* manager = CurrentInstance();
         return manager ? manager->Condition() : ::Condition::Princess;
     });
 }
 
 void LevelManager::Start() {
-    if (!forCreatingLevel)
-        if (UIManagerSystem* ui = UIManagerSystem::Instance())
-            ui->Show<HomePanel>({}, ShowType::DissmissCurrent);
+    if (!forCreatingLevel) ScreenFlow::ShowHome();
 }
 
 void LevelManager::OnDestroy() {
@@ -62,7 +65,7 @@ void LevelManager::OnDestroy() {
         events->RemoveListener<EventKey::ActiveObject>(this, &LevelManager::ActiveObject);
         events->RemoveListener<EventKey::EffectToObject>(this, &LevelManager::InteractiveToObject);
     }
-    if (listening) UIManagerSystem::SetConditionSource(nullptr);
+    if (listening) ScreenFlow::SetConditionSource(nullptr);
     listening = false;
     SingletonFreeAlive::OnDestroy();
 }
@@ -157,7 +160,7 @@ bool LevelManager::SpawnLevel(int lvl) {
     if (!copy) return false;
     copy->GetTransform().SetLocalScale(engine::Vec3::One() * kLevelScale);
     curLvlGO = copy->GetComponent<LevelData>();
-    SelectLevelPanel::lastLevelPicker = lvl;
+    LastLevelPicker() = lvl;
     Tracking::StartLevel(currentLevel);
     return true;
 }
@@ -236,7 +239,7 @@ void LevelManager::Lose() {
 }
 
 void LevelManager::Win() {
-    SelectLevelPanel::lastLevelPicker += 1;
+    LastLevelPicker() += 1;
     hasFinish = true;
     Morvo::EventDispatcher::Instance()->Dispatch(
         EventKey::EndGame{SaverData::LevelUnlocked(), true, false, Constants::CoinPerLevel});
@@ -297,9 +300,7 @@ void LevelManager::ChangeIQ(bool isWin) {
 void LevelManager::ShowRateMe() {
     SaverData::SetLastTimeShowPopupRate(SaverData::TodayDayOfMonth());
     SaverData::SetNumberTimePlayOnDay(DailyWinsAfterRatePrompt);
-    AfterDelay(kRatePromptDelay, [] {
-        if (UIManagerSystem* ui = UIManagerSystem::Instance()) ui->ShowRateMe();
-    });
+    AfterDelay(kRatePromptDelay, [] { ScreenFlow::ShowRateMe(); });
 }
 
 void LevelManager::AddPercentGift(int multiple) {
@@ -325,10 +326,10 @@ int LevelManager::NumberLevelShowAds() const {
 }
 
 void LevelManager::CheckShowInterstitial(std::function<void()> action) {
-    UIManagerSystem::SetIsLock(true);
+    ScreenFlow::SetIsLock(true);
     auto done = [action = std::move(action)] {
         if (action) action();
-        UIManagerSystem::SetIsLock(false);
+        ScreenFlow::SetIsLock(false);
     };
     if (!alreadyShowVideo && currentLevel > 2) {
         ++lastPlayShowAds;
@@ -342,10 +343,10 @@ void LevelManager::CheckShowInterstitial(std::function<void()> action) {
 }
 
 void LevelManager::CheckShowInterstitialReplay(std::function<void()> action) {
-    UIManagerSystem::SetIsLock(true);
+    ScreenFlow::SetIsLock(true);
     auto done = [action = std::move(action)] {
         if (action) action();
-        UIManagerSystem::SetIsLock(false);
+        ScreenFlow::SetIsLock(false);
     };
     if (++lastPlayShowAdsReplay >= NumberLevelShowAdsReplay) {
         lastPlayShowAdsReplay = 0;

@@ -26,6 +26,10 @@ public:
 
     void Fields(engine::Archive& a) override;
 
+    // The level last picked, spawned or won (−1: none yet), kept for the run; the level select
+    // reads it as its own.
+    static int& LastLevelPicker();
+
     // lvl −1 replays the level on screen. Replays and loads that ignore the reload never
     // reload the scene.
     void LoadLevel(int lvl, bool isReload, bool ignoreReloadScene);

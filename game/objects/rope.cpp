@@ -10,7 +10,6 @@
 #include "engine/platform.h"
 #include "engine/rigidbody2d.h"
 #include "engine/runtime.h"
-#include "level/level_data.h"
 #include "objects/rope_holder.h"
 
 using engine::Vec2;
@@ -87,8 +86,7 @@ void Rope::CheckTouch() {
 }
 
 engine::Transform* Rope::LevelRoot() const {
-    // The cut piece goes with the level; outside a level it stays with the rope's own tree.
-    if (auto* level = GetGameObject().GetComponentInParent<LevelData>()) return &level->GetTransform();
+    // The cut piece goes with the level, which is the root of the tree the rope is placed in.
     return GetTransform().Root();
 }
 

@@ -9,7 +9,7 @@
 class admanager : public engine::Component {
     ENGINE_COMPONENT(admanager)
 public:
-    static admanager* Instance() { return instance.Get(); }
+    static admanager* Instance();
 
     // Shows a full-screen advert when one is loaded; nothing waits for it.
     void ShowGenericVideoAd();
@@ -19,5 +19,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    inline static engine::Ref<admanager> instance;
+    struct Slot {
+        engine::Ref<admanager> instance;
+    };
+    engine::Ref<admanager>& OwnSlot();
 };

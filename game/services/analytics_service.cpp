@@ -8,22 +8,28 @@
 #include <set>
 #include <sstream>
 
+#include "core/game_state.h"
 #include "core/logs.h"
 #include "engine/clock.h"
 #include "engine/json.h"
 #include "engine/runtime.h"
-#include "level/constants.h"
 #include "services/tracking.h"
 
 namespace {
 
-std::optional<bool>& EnabledOverride() {
-    static std::optional<bool> value;
-    return value;
+// What one run remembers of its reporting: a switch a test sets, and the faults already told.
+struct ReportState {
+    std::optional<bool> enabledOverride;
+    std::set<std::string> unwritable;
+    bool droppedTold = false;
+};
+
+ReportState& Reports() {
+    return GameState::Get<ReportState>();
 }
 
 std::string DataDir() {
-    engine::Runtime* run = engine::Runtime::Current();
+    engine::Runtime* run = GameState::Run();
     return run ? run->Options().dataDir : std::string();
 }
 
@@ -48,7 +54,7 @@ struct ParameterWriter {
 }  // namespace
 
 bool AnalyticsService::Enabled() {
-    if (EnabledOverride()) return *EnabledOverride();
+    if (const std::optional<bool>& forced = Reports().enabledOverride) return *forced;
     static const bool fromEnvironment = [] {
         const char* v = std::getenv(EnableVariable);
         return v && std::string_view(v) == "1";
@@ -57,7 +63,7 @@ bool AnalyticsService::Enabled() {
 }
 
 void AnalyticsService::SetEnabledOverride(std::optional<bool> enabled) {
-    EnabledOverride() = enabled;
+    Reports().enabledOverride = enabled;
 }
 
 std::string AnalyticsService::FilePath() {
@@ -72,7 +78,7 @@ void AnalyticsService::Send(std::string_view name, const Parameters& parameters)
     if (path.empty()) return;
     // A report is never worth a crash: whatever goes wrong here ends with the report dropped.
     try {
-        engine::Runtime* run = engine::Runtime::Current();
+        engine::Runtime* run = GameState::Run();
         int64_t time = run ? run->GetClock().UnixSeconds() : 0;
         std::string event(name);
         int version = Morvo::Common::Events::Version;
@@ -90,14 +96,12 @@ void AnalyticsService::Send(std::string_view name, const Parameters& parameters)
         bool written = file && std::fwrite(line.data(), 1, line.size(), file) == line.size();
         if (file && std::fclose(file) != 0) written = false;
         if (!written) {
-            static std::set<std::string> reported;
-            if (reported.insert(path).second)
+            if (Reports().unwritable.insert(path).second)
                 Logs::LogWarningFormat("[Tracking] Cannot write {0}; reports to it are dropped", path);
         }
     } catch (const std::exception& e) {
-        static bool reported = false;
-        if (!reported) Logs::LogWarningFormat("[Tracking] A report was dropped: {0}", e.what());
-        reported = true;
+        if (!Reports().droppedTold) Logs::LogWarningFormat("[Tracking] A report was dropped: {0}", e.what());
+        Reports().droppedTold = true;
     }
 }
 
@@ -138,5 +142,5 @@ std::string AnalyticsService::GetString(std::string_view key, const std::string&
 int AnalyticsService::GetInt(std::string_view key, int fallback) {
     if (key != RemoteConfigKey::MaxLives) return fallback;
     RemoteValues remote = ReadRemote();
-    return remote.hasMaxLife ? remote.maxLife : Constants::maxLives;
+    return remote.hasMaxLife ? remote.maxLife : fallback;
 }

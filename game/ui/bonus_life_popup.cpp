@@ -1,12 +1,12 @@
 #include "ui/bonus_life_popup.h"
 
-#include "core/ui_manager_system.h"
 #include "data/saver_data.h"
 #include "engine/runtime.h"
 #include "engine/scheduler.h"
 #include "level/life_remain_infor.h"
 #include "level/lives_text.h"
 #include "services/tracking.h"
+#include "ui/ui_manager_system.h"
 
 namespace {
 constexpr float kRewardDelay = 0.5f;

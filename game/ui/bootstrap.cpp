@@ -2,19 +2,31 @@
 
 #include <algorithm>
 
+#include "core/game_state.h"
 #include "core/morvo_logs.h"
 #include "data/saver_data.h"
 #include "level/count_down_manager.h"
 #include "level/gift_finish_level.h"
 #include "level/resources_data.h"
 
+namespace {
+// What the last boot of this run asked for.
+struct RequestedRate {
+    int fps = 0;
+};
+}  // namespace
+
+int Bootstrap::RequestedFrameRate() {
+    return GameState::Get<RequestedRate>().fps;
+}
+
 void Bootstrap::Awake() {
     Boot();
 }
 
 void Bootstrap::Boot() {
-    Morvo::Logs::Settings.LogEnable = true;
-    requestedFrameRate = targetFPS;
+    Morvo::Logs::Settings().LogEnable = true;
+    GameState::Get<RequestedRate>().fps = targetFPS;
 
     if (ResourcesData* resources = ResourcesData::Instance()) resources->PreLoad();
     // The counters first: a fresh profile's hearts depend on the experiment group.

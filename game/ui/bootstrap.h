@@ -20,12 +20,11 @@ public:
 
     // The frame rate the last boot asked for. The frame loop is a steady 60 Hz whatever is
     // asked, so this only records the request.
-    static int RequestedFrameRate() { return requestedFrameRate; }
+    static int RequestedFrameRate();
 
 protected:
     void Awake() override;
 
 private:
     int targetFPS = 60;
-    inline static int requestedFrameRate = 0;
 };

@@ -1,11 +1,11 @@
 #include "ui/home_panel.h"
 
-#include "core/ui_manager_system.h"
 #include "data/saver_data.h"
 #include "level/level_manager.h"
 #include "services/admanager.h"
 #include "services/tracking.h"
 #include "ui/bonus_life_popup.h"
+#include "ui/ui_manager_system.h"
 
 void HomePanel::StartGame() {
     if (SaverData::Scenary().empty()) {

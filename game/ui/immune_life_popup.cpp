@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/ui_manager_system.h"
 #include "data/saver_data.h"
 #include "engine/runtime.h"
 #include "engine/scheduler.h"
 #include "engine/tween.h"
 #include "level/constants.h"
 #include "level/count_down_manager.h"
+#include "ui/ui_manager_system.h"
 
 namespace {
 constexpr float kAcceptDelay = 0.5f;

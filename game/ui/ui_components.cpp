@@ -2,7 +2,7 @@
 
 #include "core/hero_panel.h"
 #include "core/panel.h"
-#include "core/ui_manager_system.h"
+#include "core/ui_image.h"
 #include "engine/registry.h"
 #include "ui/announce_popup.h"
 #include "ui/bonus_life_popup.h"
@@ -15,7 +15,7 @@
 #include "ui/select_level_panel.h"
 #include "ui/setting_popup.h"
 #include "ui/shop_panel.h"
-#include "ui/ui_image.h"
+#include "ui/ui_manager_system.h"
 
 void RegisterPanelComponents(engine::ComponentRegistry& registry) {
     registry.Register<UIManagerSystem>();

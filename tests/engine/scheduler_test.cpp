@@ -210,7 +210,7 @@ TEST_F(SchedulerTest, RealTimeWaitIgnoresAPausedGame) {
     EXPECT_TRUE(realAfter);
     EXPECT_TRUE(realDestroyed);
     // The game-time routine is still waiting: end the run while the flags it points at exist.
-    run.runtime.reset();
+    run.session.reset();
     EXPECT_TRUE(gameDestroyed);
 }
 

@@ -1,33 +1,34 @@
 #pragma once
-// A headless run for tests: assets from the repository, a manual clock, preferences in memory,
-// every game component registered.
+// A headless run for tests, made the way every run is made (a Session): assets from the
+// repository, a manual clock, preferences in memory, every game component registered.
 #include <memory>
+#include <string>
 
 #include "engine/clock.h"
 #include "engine/registry.h"
 #include "engine/runtime.h"
-#include "game_components.h"
+#include "session.h"
 
 namespace testing_support {
 
 struct TestRun {
     engine::ManualClock clock;
-    std::unique_ptr<engine::Runtime> runtime;
+    std::unique_ptr<Session> session;
 
-    explicit TestRun(std::string assetsRoot = PINFALL_ASSETS_DIR, uint64_t seed = 1,
-                     std::string dataDir = {}) {
-        engine::RuntimeOptions o;
+    explicit TestRun(std::string assetsRoot = PINFALL_ASSETS_DIR, uint64_t seed = 1, std::string dataDir = {},
+                     bool boot = false) {
+        SessionOptions o;
         o.assetsRoot = std::move(assetsRoot);
         o.dataDir = std::move(dataDir);
         o.seed = seed;
         o.clock = &clock;
-        runtime = std::make_unique<engine::Runtime>(o);
-        RegisterGameComponents(runtime->Registry());
+        o.boot = boot;
+        session = std::make_unique<Session>(o);
     }
-    engine::Runtime& operator*() { return *runtime; }
-    engine::Runtime* operator->() { return runtime.get(); }
+    engine::Runtime& operator*() { return session->Runtime(); }
+    engine::Runtime* operator->() { return &session->Runtime(); }
     // Plays whole fixed-step frames for the given game seconds.
-    void Step(float seconds) { runtime->RunFor(seconds); }
+    void Step(float seconds) { session->Runtime().RunFor(seconds); }
 };
 
 }  // namespace testing_support

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "engine/run_state.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -45,8 +46,11 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The run being played; engine helpers that take no runtime use it.
+    // The run being played: the one whose frame is running, else the one last made current
+    // (a new run makes itself current; a destroyed one hands over to the newest run left).
+    // Engine helpers and game forwarders that take no runtime use it.
     static Runtime* Current();
+    void MakeCurrent();
 
     // ---- objects ------------------------------------------------------------------------
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
@@ -92,6 +96,9 @@ public:
     void SetSceneList(std::vector<std::string> scenePaths);
     // Replaces the current scene at the end of this frame; kept-alive objects stay.
     void LoadScene(int index);
+    // The same, at once (for a boot that needs its scene before the first frame). False when
+    // the index names no scene or the scene file does not load.
+    bool LoadSceneNow(int index);
     // The same, done on a later frame; the callback runs once the new scene is in place.
     std::shared_ptr<SceneLoad> LoadSceneAsync(int index, std::function<void()> onDone = {});
     int ActiveSceneIndex() const { return activeScene; }
@@ -120,6 +127,8 @@ public:
     Backend& GetBackend() { return *backend; }
     PhysicsWorld* Physics() { return physics.get(); }
     Input& GetInput() { return *input; }
+    // What would otherwise be static: each run's own, destroyed after its objects.
+    RunState& State() { return state; }
     const RuntimeOptions& Options() const { return options; }
 
     // Modules that start later (physics) hook into the fixed step here.
@@ -148,7 +157,7 @@ private:
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
     void FreeGraveyard();
-    void DoLoadScene(int index);
+    bool DoLoadScene(int index);
     template <class F>
     void ForEachRunning(F&& f);
 
@@ -195,7 +204,7 @@ private:
     std::unique_ptr<Tweens> tweens;
     std::unique_ptr<Input> input;
     std::unique_ptr<PhysicsWorld> physics;
-    Runtime* previousCurrent = nullptr;
+    RunState state;
 };
 
 }  // namespace engine

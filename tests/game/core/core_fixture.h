@@ -18,11 +18,11 @@ struct CoreFixture : ::testing::Test {
     CoreFixture() {
         RegisterCoreComponents(run->Registry());
         if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
-        Morvo::Logs::Settings = {};
+        Morvo::Logs::Settings() = {};
         Morvo::EventDispatcher::Instance();  // made fresh while the diagnostic log is quiet
     }
     ~CoreFixture() override {
         if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
-        Morvo::Logs::Settings = {};
+        Morvo::Logs::Settings() = {};
     }
 };

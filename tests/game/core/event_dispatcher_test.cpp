@@ -135,8 +135,8 @@ TEST_F(Dispatcher, AHandlerThatThrowsEndsTheDispatchAndReachesTheCaller) {
 }
 
 TEST_F(Dispatcher, DebugLines) {
-    Morvo::Logs::Settings.LogEnable = true;
-    Morvo::Logs::Settings.ObserverLogEnable = true;
+    Morvo::Logs::Settings().LogEnable = true;
+    Morvo::Logs::Settings().ObserverLogEnable = true;
     Listener a{"a"};
     Events().AddListener<EventKey::StartNewLevel>(&a, &Listener::OnStart);
     Events().Dispatch(EventKey::StartNewLevel{3});
@@ -162,12 +162,12 @@ TEST_F(Dispatcher, DebugLines) {
 
 TEST_F(Dispatcher, DebugLinesNeedTheirSwitchAndAreColouredOnlyInTheEditor) {
     Listener a{"a"};
-    Morvo::Logs::Settings.LogEnable = true;
+    Morvo::Logs::Settings().LogEnable = true;
     Events().AddListener<EventKey::StartNewLevel>(&a, &Listener::OnStart);
     EXPECT_TRUE(logs.Lines().empty()) << logs.Text();
 
-    Morvo::Logs::Settings.ObserverLogEnable = true;
-    Morvo::Logs::Settings.InEditor = true;
+    Morvo::Logs::Settings().ObserverLogEnable = true;
+    Morvo::Logs::Settings().InEditor = true;
     Events().Dispatch(EventKey::MovePlayer{1});
     ASSERT_EQ(logs.Lines().size(), 1u);
     EXPECT_EQ(logs.Lines()[0].text,

@@ -8,7 +8,8 @@
 #include "core/event_dispatcher.h"
 #include "core/event_key.h"
 #include "core/morvo_logs.h"
-#include "core/ui_manager_system.h"
+#include "core/screen_flow.h"
+#include "core/ui_image.h"
 #include "data/saver_data.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -24,7 +25,7 @@
 #include "ui/result_panel.h"
 #include "ui/setting_popup.h"
 #include "ui/shop_panel.h"
-#include "ui/ui_image.h"
+#include "ui/ui_manager_system.h"
 
 namespace {
 
@@ -40,9 +41,9 @@ class NotTheHomePanel : public Panel {
 
 void ResetShared() {
     if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
-    Morvo::Logs::Settings = {};
+    Morvo::Logs::Settings() = {};
     UIManagerSystem::SetIsLock(false);
-    UIManagerSystem::SetConditionSource(nullptr);
+    ScreenFlow::SetConditionSource(nullptr);
 }
 
 struct PanelManagerTest : ::testing::Test {
@@ -53,7 +54,7 @@ struct PanelManagerTest : ::testing::Test {
     PanelManagerTest() {
         ResetShared();
         // The sound and advert stand-ins only report through the diagnostic log.
-        Morvo::Logs::Settings.LogEnable = true;
+        Morvo::Logs::Settings().LogEnable = true;
         SaverData::LoadAll();
         ui = UIManagerSystem::Instance();
     }
@@ -303,8 +304,8 @@ TEST_F(PanelManagerTest, WinStingerDependsOnTheLevelsGoal) {
     };
     SaverData::SetLevel(5);
     for (const Case& c : cases) {
-        UIManagerSystem::SetConditionSource(
-            c.hasSource ? UIManagerSystem::ConditionSource([c] { return c.condition; }) : nullptr);
+        ScreenFlow::SetConditionSource(c.hasSource ? ScreenFlow::ConditionSource([c] { return c.condition; })
+                                                   : nullptr);
         logs.Clear();
         EndLevel(true, false, 50);
         run.Step(0.8f);

@@ -118,14 +118,14 @@ struct Singletons : CoreFixture {
     }
     template <class T>
     size_t CountOf() const {
-        return run.runtime->FindObjectsOfType<T>(true).size();
+        return run.session->Runtime().FindObjectsOfType<T>(true).size();
     }
 };
 
 // ---- the first Instance() with nothing in the scene -----------------------------------------
 
 TEST_F(Singletons, FirstAccessWithNothingInTheScene) {
-    Morvo::Logs::Settings.CoreLogEnable = true;  // the library's lines are written when forced
+    Morvo::Logs::Settings().CoreLogEnable = true;  // the library's lines are written when forced
     struct Case {
         const char* base;
         std::function<engine::Component*()> instance;
@@ -218,8 +218,8 @@ TEST_F(Singletons, ASecondLevelManagerDestroysItselfAndTheFirstKeepsItsState) {
 }
 
 TEST_F(Singletons, MorvoDuplicateIsRemovedWithItsRedLine) {
-    Morvo::Logs::Settings.CoreLogEnable = true;
-    Morvo::Logs::Settings.InEditor = true;
+    Morvo::Logs::Settings().CoreLogEnable = true;
+    Morvo::Logs::Settings().InEditor = true;
     TestMorvoAlive* first = TestMorvoAlive::Instance();
     EXPECT_TRUE(TestMorvoAlive::Initialized());
     EXPECT_TRUE(
@@ -336,8 +336,8 @@ TEST_F(Singletons, MorvoSingletonLinesFollowTheLogSwitches) {
     for (Case c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}}) {
         SCOPED_TRACE(testing::Message()
                      << "LogEnable=" << c.logEnable << " CoreLogEnable=" << c.coreLogEnable);
-        Morvo::Logs::Settings.LogEnable = c.logEnable;
-        Morvo::Logs::Settings.CoreLogEnable = c.coreLogEnable;
+        Morvo::Logs::Settings().LogEnable = c.logEnable;
+        Morvo::Logs::Settings().CoreLogEnable = c.coreLogEnable;
         logs.Clear();
         const int before = TestPlainService::made;
         TestPlainService::Instance()->Dispose();
@@ -378,7 +378,7 @@ struct MissingSettings : Morvo::SingletonResourcesScriptable<MissingSettings> {
 };
 
 TEST_F(Singletons, ResourcesScriptableReadsItsDataFile) {
-    Morvo::Logs::Settings.CoreLogEnable = true;
+    Morvo::Logs::Settings().CoreLogEnable = true;
     TestSettings* s = TestSettings::Instance();
     ASSERT_NE(s, nullptr) << logs.Text();
     EXPECT_FLOAT_EQ(s->speed, 7.5f);

@@ -134,7 +134,7 @@ using Ownership = DataFixture;
 
 TEST_F(Ownership, BuyingAPetSkinBringsThePetWithItsFirstSkinButDoesNotSelectIt) {
     int giftListRefreshes = 0;
-    SaverData::OnGiftSkipChanged = [&] { ++giftListRefreshes; };
+    SaverData::OnGiftSkipChanged() = [&] { ++giftListRefreshes; };
     EXPECT_TRUE(SaverData::BuyPetSkin(2, 3));
     const PetSoftData* pet = SaverData::GetPet(2);
     ASSERT_NE(pet, nullptr);

@@ -26,8 +26,8 @@ struct DataFixture : ::testing::Test {
 
     static void ResetShared() {
         if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
-        SaverData::OnHeartChanged = nullptr;
-        SaverData::OnGiftSkipChanged = nullptr;
+        SaverData::OnHeartChanged() = nullptr;
+        SaverData::OnGiftSkipChanged() = nullptr;
     }
 
     engine::Prefs& Prefs() { return run->GetPrefs(); }

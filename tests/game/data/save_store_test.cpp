@@ -106,7 +106,7 @@ TEST_F(SaveStore, HeartSetterCapsStampsAndStartsTheCountdown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int started = 0;
-        SaverData::OnHeartChanged = [&] { ++started; };
+        SaverData::OnHeartChanged() = [&] { ++started; };
         SaverData::SetTimeImmune(c.immune);
         SaverData::SetUpdateHeartTime(c.stampBefore);
         SaverData::SetHeart(c.value);
@@ -120,7 +120,7 @@ TEST_F(SaveStore, HeartSetterCapsStampsAndStartsTheCountdown) {
 }
 
 TEST_F(SaveStore, HeartSetterWithoutACountdownManagerStillStores) {
-    SaverData::OnHeartChanged = nullptr;
+    SaverData::OnHeartChanged() = nullptr;
     SaverData::SetHeart(1);
     EXPECT_EQ(SaverData::Heart(), 1);
 }

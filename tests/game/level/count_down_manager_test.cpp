@@ -46,7 +46,7 @@ struct CountDownManagerTest : ::testing::Test {
     static void Reset() {
         if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
         // Until a manager wakes in this run, heart changes start nothing.
-        SaverData::OnHeartChanged = nullptr;
+        SaverData::OnHeartChanged() = nullptr;
     }
 
     // Writes the saved values the way a previous run left them, without waking the manager.
@@ -238,7 +238,7 @@ TEST_F(CountDownManagerTest, WithoutImmunityNoImmuneCountdownStarts) {
 
 TEST(LivesConstantsTest, HeartPeriodAndCapFollowPetAndGroup) {
     testing_support::TestRun run;
-    SaverData::OnHeartChanged = nullptr;
+    SaverData::OnHeartChanged() = nullptr;
     SaverData::LoadAll();
     EXPECT_EQ(Constants::MaxLives(), 3);
     EXPECT_EQ(Constants::TimePerHeartAfterEffect(), 900);

@@ -9,7 +9,6 @@
 
 #include "core/event_dispatcher.h"
 #include "core/event_key.h"
-#include "core/ui_manager_system.h"
 #include "data/saver_data.h"
 #include "engine/json.h"
 #include "engine/log.h"
@@ -21,6 +20,7 @@
 #include "test_runtime.h"
 #include "ui/announce_popup.h"
 #include "ui/immune_life_popup.h"
+#include "ui/ui_manager_system.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct GiftFixture : ::testing::Test {
     static void Reset() {
         if (LevelGifts::Exists()) LevelGifts::Instance()->Dispose();
         if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
-        SaverData::OnHeartChanged = nullptr;
+        SaverData::OnHeartChanged() = nullptr;
         UIManagerSystem::SetIsLock(false);
     }
 

@@ -9,7 +9,7 @@
 #include "core/event_dispatcher.h"
 #include "core/event_key.h"
 #include "core/morvo_logs.h"
-#include "core/ui_manager_system.h"
+#include "core/screen_flow.h"
 #include "data/saver_data.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -18,6 +18,7 @@
 #include "level/level_manager.h"
 #include "test_runtime.h"
 #include "ui/select_level_panel.h"
+#include "ui/ui_manager_system.h"
 
 template <class T>
 using Recorder = testing_support::EventRecorder<T>;
@@ -25,12 +26,12 @@ using Recorder = testing_support::EventRecorder<T>;
 inline void ResetLevelFlowShared() {
     if (LevelGifts::Exists()) LevelGifts::Instance()->Dispose();
     if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
-    Morvo::Logs::Settings = {};
-    SaverData::OnHeartChanged = nullptr;
-    SaverData::OnGiftSkipChanged = nullptr;
+    Morvo::Logs::Settings() = {};
+    SaverData::OnHeartChanged() = nullptr;
+    SaverData::OnGiftSkipChanged() = nullptr;
     UIManagerSystem::SetIsLock(false);
-    UIManagerSystem::SetConditionSource(nullptr);
-    SelectLevelPanel::lastLevelPicker = -1;
+    ScreenFlow::SetConditionSource(nullptr);
+    SelectLevelPanel::lastLevelPicker() = -1;
 }
 
 struct LevelFlowFixture : ::testing::Test {

@@ -69,7 +69,7 @@ TEST_F(Flow, FirstWinPlacesTheLevelStartsTheHeroAndUpdatesTheProfile) {
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started.got[0].Level, 0);
     EXPECT_EQ(SaverData::Level(), 0);
-    EXPECT_EQ(SelectLevelPanel::lastLevelPicker, 0);
+    EXPECT_EQ(SelectLevelPanel::lastLevelPicker(), 0);
     EXPECT_NE(Open<IngamePanel>(), nullptr);
 
     // Level 1 needs one pull; the hero walks the level's way.
@@ -100,7 +100,7 @@ TEST_F(Flow, FirstWinPlacesTheLevelStartsTheHeroAndUpdatesTheProfile) {
     EXPECT_NEAR(zoomed.got[0].Position.y, -0.15f + 2.0f * 0.95f, 1e-4f);
     EXPECT_EQ(SaverData::LevelUnlocked(), 1);
     EXPECT_EQ(SaverData::NumberTimePlayOnDay(), 1);
-    EXPECT_EQ(SelectLevelPanel::lastLevelPicker, 1);
+    EXPECT_EQ(SelectLevelPanel::lastLevelPicker(), 1);
     ASSERT_EQ(iq.size(), 1u);
     EXPECT_EQ(iq.got[0].OldValue, 50);
     EXPECT_EQ(iq.got[0].NewValue, 55);

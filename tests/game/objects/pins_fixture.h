@@ -35,7 +35,7 @@ using Recorder = testing_support::EventRecorder<T>;
 
 inline void ResetShared() {
     if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
-    Morvo::Logs::Settings = {};
+    Morvo::Logs::Settings() = {};
 }
 
 struct PinScene {
@@ -44,7 +44,7 @@ struct PinScene {
 
     PinScene() {
         ResetShared();
-        Morvo::Logs::Settings.LogEnable = true;  // the sound stand-in reports what it plays
+        Morvo::Logs::Settings().LogEnable = true;  // the sound stand-in reports what it plays
         SaverData::LoadAll();
     }
     ~PinScene() { ResetShared(); }

@@ -118,8 +118,8 @@ struct ObjectScene : ::testing::Test {
 
     ObjectScene() {
         if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
-        Morvo::Logs::Settings = {};
-        Morvo::Logs::Settings.LogEnable = true;  // the sound stand-in reports what it plays
+        Morvo::Logs::Settings() = {};
+        Morvo::Logs::Settings().LogEnable = true;  // the sound stand-in reports what it plays
         SaverData::LoadAll();
         engine::ComponentRegistry& r = run->Registry();
         r.Register<TestTaker>();
@@ -129,7 +129,7 @@ struct ObjectScene : ::testing::Test {
         r.Register<TestHitter>();
     }
     ~ObjectScene() override {
-        Morvo::Logs::Settings = {};
+        Morvo::Logs::Settings() = {};
         if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
     }
 

@@ -163,13 +163,13 @@ TEST_F(AnalyticsTest, AnUnwritableFileIsReportedOnceAndTheHooksCarryOn) {
 
 TEST_F(AnalyticsTest, TheExperimentGroupComesFromTheSettingsFileOrTheDefaults) {
     EXPECT_EQ(AnalyticsService::GetString(RemoteConfigKey::Scenary), "Scenary_0");
-    EXPECT_EQ(AnalyticsService::GetInt(RemoteConfigKey::MaxLives), 3);
+    EXPECT_EQ(AnalyticsService::GetInt(RemoteConfigKey::MaxLives, 3), 3) << "the caller's default";
     EXPECT_EQ(AnalyticsService::GetString("Other", "fallback"), "fallback");
 
     std::ofstream(dir / AnalyticsService::RemoteConfigFileName)
         << R"({"Scenary": "Scenary_2", "Max_Life": 2})";
     EXPECT_EQ(AnalyticsService::GetString(RemoteConfigKey::Scenary), "Scenary_2");
-    EXPECT_EQ(AnalyticsService::GetInt(RemoteConfigKey::MaxLives), 2);
+    EXPECT_EQ(AnalyticsService::GetInt(RemoteConfigKey::MaxLives, 3), 2);
 
     std::ofstream(dir / AnalyticsService::RemoteConfigFileName) << R"({"Scenary": 7)";
     EXPECT_EQ(AnalyticsService::GetString(RemoteConfigKey::Scenary), "Scenary_0");

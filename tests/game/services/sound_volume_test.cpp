@@ -25,12 +25,12 @@ struct SoundVolumeTest : ::testing::Test {
 
     SoundVolumeTest() {
         if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
-        Morvo::Logs::Settings = {};
-        Morvo::Logs::Settings.LogEnable = true;  // the stand-in reports what it plays in the log
+        Morvo::Logs::Settings() = {};
+        Morvo::Logs::Settings().LogEnable = true;  // the stand-in reports what it plays in the log
         SaverData::LoadAll();
     }
     ~SoundVolumeTest() override {
-        Morvo::Logs::Settings = {};
+        Morvo::Logs::Settings() = {};
         if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
     }
     static SoundManager& Sound() { return *SoundManager::Instance(); }

@@ -28,8 +28,8 @@ struct BootTest : ::testing::Test {
     static void Reset() {
         if (LevelGifts::Exists()) LevelGifts::Instance()->Dispose();
         if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
-        SaverData::OnHeartChanged = nullptr;
-        Morvo::Logs::Settings = {};
+        SaverData::OnHeartChanged() = nullptr;
+        Morvo::Logs::Settings() = {};
     }
 
     void Boot() { run->CreateObject("Bootstrap")->AddComponent<Bootstrap>(); }
@@ -48,7 +48,7 @@ struct BootTest : ::testing::Test {
 
 TEST_F(BootTest, AFirstLaunchLoadsFreshRecordsAndCountsOneLaunchToday) {
     Boot();
-    EXPECT_TRUE(Morvo::Logs::Settings.LogEnable);
+    EXPECT_TRUE(Morvo::Logs::Settings().LogEnable);
     EXPECT_EQ(Bootstrap::RequestedFrameRate(), 60);
     EXPECT_NE(run->FindObjectOfType<ResourcesData>(), nullptr);
     EXPECT_NE(run->FindObjectOfType<CountDownManager>(), nullptr);

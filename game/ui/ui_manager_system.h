@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "core/event_key.h"
+#include "core/screen_flow.h"
 #include "core/ui_panels.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
@@ -16,13 +17,8 @@ class UIManagerSystem : public UIPanels<UIManagerSystem> {
     ENGINE_COMPONENT(UIManagerSystem)
 public:
     // Not a thread lock: a gate screens check before reacting to a tap.
-    static bool IsLock() { return isLock; }
-    static void SetIsLock(bool value) { isLock = value; }
-
-    // What the level on screen asks for; the level manager answers. Without an answer the win
-    // stinger is the plain one.
-    using ConditionSource = std::function<Condition()>;
-    static void SetConditionSource(ConditionSource source) { conditionSource = std::move(source); }
+    static bool IsLock() { return ScreenFlow::IsLock(); }
+    static void SetIsLock(bool value) { ScreenFlow::SetIsLock(value); }
 
     void Fields(engine::Archive& a) override;
 
@@ -45,9 +41,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    inline static bool isLock = false;
-    inline static ConditionSource conditionSource;
-
     engine::Ref<engine::GameObject> lumo;
     engine::Ref<engine::GameObject> closeButton;
     std::string lumoLink;  // the other app's store page

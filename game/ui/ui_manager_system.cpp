@@ -1,4 +1,4 @@
-#include "core/ui_manager_system.h"
+#include "ui/ui_manager_system.h"
 
 #include "core/event_dispatcher.h"
 #include "core/logs.h"
@@ -9,6 +9,7 @@
 #include "services/admanager.h"
 #include "services/sound_manager.h"
 #include "ui/announce_popup.h"
+#include "ui/home_panel.h"
 #include "ui/immune_life_popup.h"
 #include "ui/ingame_panel.h"
 #include "ui/rate_me.h"
@@ -31,6 +32,14 @@ void UIManagerSystem::OnAwake() {
     events->AddListener<EventKey::StartNewLevel>(this, &UIManagerSystem::StartNewGame);
     events->AddListener<EventKey::EndGame>(this, &UIManagerSystem::FinishLevel);
     listening = true;
+    // The level flow asks for screens by what they are for; this manager answers while it exists.
+    engine::Ref<UIManagerSystem> self(this);
+    ScreenFlow::SetScreens({[self] {
+                                if (self) self->Show<HomePanel>({}, ShowType::DissmissCurrent);
+                            },
+                            [self] {
+                                if (self) self->ShowRateMe();
+                            }});
 }
 
 void UIManagerSystem::OnDestroy() {
@@ -39,6 +48,7 @@ void UIManagerSystem::OnDestroy() {
         events->RemoveListener<EventKey::StartNewLevel>(this, &UIManagerSystem::StartNewGame);
         events->RemoveListener<EventKey::EndGame>(this, &UIManagerSystem::FinishLevel);
     }
+    if (listening) ScreenFlow::SetScreens({});
     listening = false;
     UIPanels::OnDestroy();
 }
@@ -80,7 +90,7 @@ void UIManagerSystem::PlaySound(bool isWin) {
         sound->PlayAudioClip(AudioClipDefine::LevelFail, PlaySoundType::Override);
         return;
     }
-    const bool princess = conditionSource && conditionSource() == Condition::Princess;
+    const bool princess = ScreenFlow::LevelCondition() == Condition::Princess;
     sound->PlayAudioClip(princess ? AudioClipDefine::LevelPassPrincess : AudioClipDefine::LevelPass,
                          PlaySoundType::Override);
 }
