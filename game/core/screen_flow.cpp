@@ -40,6 +40,18 @@ void ScreenFlow::ShowRateMe() {
     if (auto show = State().screens.showRateMe) show();
 }
 
+void ScreenFlow::ShowImmune(bool isChangeValueImmune) {
+    if (auto show = State().screens.showImmune) show(isChangeValueImmune);
+}
+
+void ScreenFlow::ShowAnnounceGift(GiftShown gift, std::function<void()> action) {
+    if (auto show = State().screens.showAnnounceGift) {
+        show(gift, std::move(action));
+        return;
+    }
+    if (action) action();
+}
+
 void ScreenFlow::SetScreens(Screens screens) {
     State().screens = std::move(screens);
 }

@@ -3,10 +3,10 @@
 #include <optional>
 #include <tuple>
 
+#include "core/screen_flow.h"
 #include "data/saver_data.h"
 #include "engine/log.h"
 #include "services/tracking.h"
-#include "ui/ui_manager_system.h"
 
 std::string GiftConstant::HeroID(int id, int skin) {
     return Hero + std::to_string(id) + std::to_string(skin);
@@ -25,8 +25,7 @@ std::shared_ptr<ActionGiftLevel> ActionGiftLevel::Make(std::string_view kind) {
 
 void GiftActionHero::MakeAction(bool ignorePopup) {
     if (ignorePopup) return;
-    if (UIManagerSystem* ui = UIManagerSystem::Instance())
-        ui->ShowAnnounceGift(std::make_tuple(indexHero, indexSkin, true), nullptr);
+    ScreenFlow::ShowAnnounceGift({indexHero, indexSkin, true}, nullptr);
 }
 
 bool GiftActionHero::IsGot() const {
@@ -35,14 +34,12 @@ bool GiftActionHero::IsGot() const {
 
 void GiftActionHero::GetReward(std::function<void()> action) {
     SaverData::BuyHeroSkin(indexHero, indexSkin);
-    if (UIManagerSystem* ui = UIManagerSystem::Instance())
-        ui->ShowAnnounceGift(std::make_tuple(indexHero, indexSkin, true), std::move(action));
+    ScreenFlow::ShowAnnounceGift({indexHero, indexSkin, true}, std::move(action));
 }
 
 void GiftActionPet::MakeAction(bool ignorePopup) {
     if (ignorePopup) return;
-    if (UIManagerSystem* ui = UIManagerSystem::Instance())
-        ui->ShowAnnounceGift(std::make_tuple(indexPet, indexSkin, false), nullptr);
+    ScreenFlow::ShowAnnounceGift({indexPet, indexSkin, false}, nullptr);
     Tracking::UnlockContent(SaverData::LevelUnlocked(),
                             engine::Format("{0}_{1}", ContentUnlockName::Pet, indexPet));
 }
@@ -52,6 +49,6 @@ bool GiftActionPet::IsGot() const {
 }
 
 void GiftActionUnlimitedHeart::MakeAction(bool) {
-    if (UIManagerSystem* ui = UIManagerSystem::Instance()) ui->ShowImmune(false);
+    ScreenFlow::ShowImmune(false);
     Tracking::UnlockContent(SaverData::LevelUnlocked(), ContentUnlockName::ImmuneHeart);
 }

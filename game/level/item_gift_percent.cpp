@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "core/event_dispatcher.h"
+#include "core/screen_flow.h"
 #include "data/saver_data.h"
 #include "engine/runtime.h"
 #include "engine/scheduler.h"
 #include "level/level_gifts.h"
-#include "ui/ui_manager_system.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ void ItemGiftPercent::ShowPercent(float value) {
 void ItemGiftPercent::UpdateReward() {
     LevelGifts* gifts = LevelGifts::Instance();
     if (gifts->NumberGift() <= 0) {
-        UIManagerSystem::SetIsLock(false);
+        ScreenFlow::SetIsLock(false);
         view.rewardShown = view.percentShown = view.questionMarkShown = view.sliderShown = false;
         view.announceFinishShown = true;
         view.announce.clear();
@@ -111,13 +111,13 @@ void ItemGiftPercent::UpdateData() {
     const float to = giftData.To;
     giftData.updateFollowData = false;
     if ((from == 0 && to == 0) || isActive) {
-        UIManagerSystem::SetIsLock(false);
+        ScreenFlow::SetIsLock(false);
         return;
     }
     isActive = true;
     const float target = std::min(to, 100.0f);
     // A full bar ends in a popup: the player must not leave the result screen before it.
-    UIManagerSystem::SetIsLock(to >= 100);
+    ScreenFlow::SetIsLock(to >= 100);
 
     engine::Runtime& run = GetGameObject().GetRuntime();
     engine::GameObject& self = GetGameObject();
@@ -143,7 +143,7 @@ void ItemGiftPercent::UpdateData() {
 }
 
 void ItemGiftPercent::HandOutGift() {
-    UIManagerSystem::SetIsLock(false);
+    ScreenFlow::SetIsLock(false);
     LevelGifts* gifts = LevelGifts::Instance();
     const GiftFollowLevel* found = gifts->GetGift();
     if (SaverData::IndexGift() == 1 && SaverData::LevelUnlocked() > 14)

@@ -34,12 +34,23 @@ void UIManagerSystem::OnAwake() {
     listening = true;
     // The level flow asks for screens by what they are for; this manager answers while it exists.
     engine::Ref<UIManagerSystem> self(this);
-    ScreenFlow::SetScreens({[self] {
-                                if (self) self->Show<HomePanel>({}, ShowType::DissmissCurrent);
-                            },
-                            [self] {
-                                if (self) self->ShowRateMe();
-                            }});
+    ScreenFlow::Screens screens;
+    screens.showHome = [self] {
+        if (self) self->Show<HomePanel>({}, ShowType::DissmissCurrent);
+    };
+    screens.showRateMe = [self] {
+        if (self) self->ShowRateMe();
+    };
+    screens.showImmune = [self](bool changed) {
+        if (self) self->ShowImmune(changed);
+    };
+    screens.showAnnounceGift = [self](ScreenFlow::GiftShown gift, std::function<void()> action) {
+        if (self)
+            self->ShowAnnounceGift(gift, std::move(action));
+        else if (action)
+            action();
+    };
+    ScreenFlow::SetScreens(std::move(screens));
 }
 
 void UIManagerSystem::OnDestroy() {

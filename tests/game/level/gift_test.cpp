@@ -30,6 +30,8 @@ struct GiftFixture : ::testing::Test {
 
     GiftFixture() {
         Reset();
+        // The game scene holds the panel manager that announces gifts.
+        UIManagerSystem::Instance();
         SaverData::LoadAll();
         SaverData::UpdateDailyValues();
         LevelGifts::Instance()->ControlIDNewReward(false);
