@@ -24,9 +24,10 @@ struct StoredTemplate {
 
 namespace {
 
-// The file-wide faults log in words of their own, as they always have.
-void Report(AssetFaults* faults, AssetFault fault, bool log, const std::string& logLine) {
-    if (log) Log::Error("[Assets] " + logLine);
+// A fault logs as its own line, except a missing or forbidden file: those keep the words the
+// log has always used for them.
+void Report(AssetFaults* faults, AssetFault fault, bool log, const std::string& logLine = {}) {
+    if (log) Log::Error("[Assets] " + (logLine.empty() ? fault.Line() : logLine));
     if (faults) faults->push_back(std::move(fault));
 }
 
@@ -389,42 +390,31 @@ GameObject* TemplateStore::LoadImpl(std::string_view path, bool log, AssetFaults
     }
     for (auto& l : loading)
         if (l == path) {
-            AssetFault f{name + ".json", {}, "the template includes itself"};
-            const std::string line = f.Line();
-            Report(faults, std::move(f), log, line);
+            Report(faults, {name + ".json", {}, "the template includes itself"}, log);
             return nullptr;
         }
     std::ostringstream ss;
     ss << in.rdbuf();
-    AssetFaults found;
     loading.emplace_back(path);
-    std::unique_ptr<StoredTemplate> built = Build(ss.str(), name + ".json", log, found);
+    std::unique_ptr<StoredTemplate> built = Build(ss.str(), name + ".json", log, faults);
     loading.pop_back();
-    if (!built) {
-        if (faults) faults->insert(faults->end(), found.begin(), found.end());
-        return nullptr;
-    }
+    if (!built) return nullptr;
     GameObject* r = built->root;
     cache[name] = std::move(built);
     return r;
 }
 
 OwnedTemplate TemplateStore::Parse(std::string_view text, std::string_view source, AssetFaults* faults) {
-    AssetFaults found;
-    std::unique_ptr<StoredTemplate> built = Build(text, std::string(source), true, found);
-    if (!built) {
-        if (faults) faults->insert(faults->end(), found.begin(), found.end());
-        return {};
-    }
+    std::unique_ptr<StoredTemplate> built = Build(text, std::string(source), true, faults);
+    if (!built) return {};
     return OwnedTemplate(*this, std::move(built));
 }
 
 std::unique_ptr<StoredTemplate> TemplateStore::Build(std::string_view text, const std::string& source,
-                                                     bool log, AssetFaults& faults) {
+                                                     bool log, AssetFaults* faults) {
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) {
-        faults.push_back({source, {}, "not valid JSON"});
-        if (log) Log::Error("[Assets] " + faults.back().Line());
+        Report(faults, {source, {}, "not valid JSON"}, log);
         return nullptr;
     }
     auto stored = std::make_unique<StoredTemplate>();
@@ -432,9 +422,7 @@ std::unique_ptr<StoredTemplate> TemplateStore::Build(std::string_view text, cons
     GameObject* r = b.Build(j);
     if (!r) {
         // Nothing half-built survives: the stored template and every object it made go away here.
-        if (log)
-            for (const AssetFault& f : b.faults) Log::Error("[Assets] " + f.Line());
-        faults.insert(faults.end(), b.faults.begin(), b.faults.end());
+        for (AssetFault& f : b.faults) Report(faults, std::move(f), log);
         return nullptr;
     }
     stored->root = r;

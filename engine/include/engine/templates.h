@@ -90,7 +90,7 @@ private:
     static void SetTemplateFlag(GameObject& g);
     GameObject* LoadImpl(std::string_view path, bool log, AssetFaults* faults);
     std::unique_ptr<StoredTemplate> Build(std::string_view text, const std::string& source, bool log,
-                                          AssetFaults& faults);
+                                          AssetFaults* faults);
     Runtime& runtime;
     std::string root;
     std::map<std::string, std::unique_ptr<StoredTemplate>, std::less<>> cache;
