@@ -20,8 +20,8 @@ using LevelFault = engine::AssetFault;
 // True for "Lv_" followed by at least three digits naming a number from 1 on; *number gets it.
 bool IsLevelFileStem(std::string_view stem, int* number = nullptr);
 
-// Builds the text as a template without placing it and checks it. `file` names it in faults and
-// gives the name rules their stem.
+// Builds the text as a template without placing it and checks it; the template is dropped again
+// before it returns. `file` names it in faults and gives the name rules their stem.
 std::vector<LevelFault> CheckLevelText(engine::Runtime& runtime, std::string_view text,
                                        const std::string& file);
 // Reads the file first; an unreadable file is one fault.
