@@ -12,7 +12,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "game_components.h"
-#include "level/level_check.h"
+#include "level_check.h"
 
 namespace fs = std::filesystem;
 

@@ -26,7 +26,7 @@
 #include "engine/runtime.h"
 #include "engine/sdl_backend.h"
 #include "game_components.h"
-#include "level/level_player.h"
+#include "level_player.h"
 #include "window_mode.h"
 
 namespace {
@@ -183,7 +183,7 @@ private:
 };
 
 void MarkSpots(engine::GameObject& root) {
-    auto mark = [](engine::GameObject& g) {
+    engine::ForEachDescendant(root, [](engine::GameObject& g) {
         const std::string& n = g.Name();
         if (n.rfind("HeroSpot", 0) == 0)
             g.AddComponent<SpotMarker>("Hero", engine::Color::Rgb(70, 130, 230));
@@ -191,14 +191,7 @@ void MarkSpots(engine::GameObject& root) {
             g.AddComponent<SpotMarker>("Princess", engine::Color::Rgb(236, 120, 190));
         else if (n.rfind("GoblinSpot", 0) == 0)
             g.AddComponent<SpotMarker>("Goblin", engine::Color::Rgb(90, 170, 70));
-    };
-    std::vector<engine::GameObject*> todo{&root};
-    while (!todo.empty()) {
-        engine::GameObject* g = todo.back();
-        todo.pop_back();
-        mark(*g);
-        for (engine::Transform* c : g->GetTransform().Children()) todo.push_back(&c->Owner());
-    }
+    });
 }
 
 int PlayInWindow(const AppContext& app, const PlayArgs& a, std::vector<PlayStep> steps) {

@@ -94,10 +94,10 @@ struct LevelScene {
         runtime = std::make_unique<engine::Runtime>(o);
         RegisterGameComponents(runtime->Registry());
         static const std::string text = LevelText();
-        engine::GameObject* stored = runtime->Templates().Parse(text, "level_bench");
+        engine::AssetFaults faults;
+        engine::OwnedTemplate stored = runtime->Templates().Parse(text, "level_bench", &faults);
         if (!stored) {
-            for (const std::string& e : runtime->Templates().LastErrors())
-                std::fprintf(stderr, "%s\n", e.c_str());
+            for (const engine::AssetFault& f : faults) std::fprintf(stderr, "%s\n", f.Line().c_str());
             std::abort();
         }
         runtime->Instantiate(*stored);

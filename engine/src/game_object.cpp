@@ -74,4 +74,10 @@ void GameObject::UpdateActiveInHierarchy() {
         if (GameObject* g = k.Get(); g && g->Parent() == this) g->UpdateActiveInHierarchy();
 }
 
+std::string ObjectPath(const GameObject& object) {
+    std::string path = object.Name();
+    for (const GameObject* p = object.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
+}
+
 }  // namespace engine

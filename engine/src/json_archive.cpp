@@ -56,7 +56,7 @@ bool JsonReadArchive::Has(const char* key) const {
 
 void JsonReadArchive::Fail(const std::string& what) {
     const std::string& path = stack.back().path;
-    errors.push_back((path.empty() ? std::string("(root)") : path) + ": " + what);
+    Fault(path.empty() ? std::string("(root)") : path, what);
 }
 
 void JsonReadArchive::Value(const char* key, bool& v) {
@@ -64,7 +64,7 @@ void JsonReadArchive::Value(const char* key, bool& v) {
     const Json* j = Member(key, path);
     if (!j || mode == Mode::Refs) return;
     if (!j->is_boolean()) {
-        errors.push_back(path + ": expected true or false, got " + DescribeType(*j));
+        Fault(path, "expected true or false, got " + DescribeType(*j));
         return;
     }
     v = j->get<bool>();
@@ -76,18 +76,18 @@ void JsonReadArchive::Number(const char* key, T& v, bool integral) {
     const Json* j = Member(key, path);
     if (!j || mode == Mode::Refs) return;
     if (!j->is_number()) {
-        errors.push_back(path + ": expected " + (integral ? "an integer" : "a number") + ", got " +
-                         DescribeType(*j));
+        Fault(path, std::string("expected ") + (integral ? "an integer" : "a number") + ", got " +
+                        DescribeType(*j));
         return;
     }
     if (integral) {
         double d = j->get<double>();
         if (j->is_number_float() && std::floor(d) != d) {
-            errors.push_back(path + ": expected an integer, got " + j->dump());
+            Fault(path, "expected an integer, got " + j->dump());
             return;
         }
         if (d < double(std::numeric_limits<T>::lowest()) || d > double(std::numeric_limits<T>::max())) {
-            errors.push_back(path + ": integer out of range: " + j->dump());
+            Fault(path, "integer out of range: " + j->dump());
             return;
         }
         v = j->is_number_float() ? static_cast<T>(d) : j->get<T>();
@@ -115,7 +115,7 @@ void JsonReadArchive::Value(const char* key, std::string& v) {
     // null reads as absent, as it does for objects and lists.
     if (!j || j->is_null() || mode == Mode::Refs) return;
     if (!j->is_string()) {
-        errors.push_back(path + ": expected a string, got " + DescribeType(*j));
+        Fault(path, "expected a string, got " + DescribeType(*j));
         return;
     }
     v = j->get<std::string>();
@@ -126,7 +126,7 @@ bool JsonReadArchive::BeginObject(const char* key) {
     const Json* j = Member(key, path);
     if (!j) return false;
     if (!j->is_object()) {
-        if (!j->is_null()) errors.push_back(path + ": expected an object, got " + DescribeType(*j));
+        if (!j->is_null()) Fault(path, "expected an object, got " + DescribeType(*j));
         return false;
     }
     stack.push_back({j, false, 0, {}, path});
@@ -138,7 +138,7 @@ void JsonReadArchive::CheckUnknown(Frame& f) {
     for (auto it = f.node->begin(); it != f.node->end(); ++it) {
         const std::string& k = it.key();
         if (f.seen.count(k) || (stack.size() == 1 && ignored.count(k))) continue;
-        errors.push_back((f.path.empty() ? k : f.path + "." + k) + ": unknown field");
+        Fault(f.path.empty() ? k : f.path + "." + k, "unknown field");
     }
 }
 
@@ -157,7 +157,7 @@ bool JsonReadArchive::BeginArray(const char* key, size_t& size) {
     const Json* j = Member(key, path);
     if (!j) return false;
     if (!j->is_array()) {
-        if (!j->is_null()) errors.push_back(path + ": expected a list, got " + DescribeType(*j));
+        if (!j->is_null()) Fault(path, "expected a list, got " + DescribeType(*j));
         return false;
     }
     size = j->size();
@@ -181,7 +181,7 @@ void JsonReadArchive::ObjectRef(const char* key, ObjectId& id, Accepts accepts) 
     std::string error;
     ObjectId found = resolver(*j, accepts, &error);
     if (!error.empty()) {
-        errors.push_back(path + ": " + error);
+        Fault(path, error);
         return;
     }
     id = found;
@@ -259,7 +259,7 @@ bool ReadJson(std::string_view text, const Describe& describe, std::string* erro
         a.Finish();
     }
     if (!a.Ok()) {
-        if (error) *error = a.Errors().front();
+        if (error) *error = a.Faults().front().jsonPath + ": " + a.Faults().front().what;
         return false;
     }
     return true;

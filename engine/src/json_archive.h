@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/asset_fault.h"
 #include "engine/serialize.h"
 
 namespace engine {
@@ -41,8 +42,9 @@ public:
 
     // Closes the root object: runs the unknown-member check on it.
     void Finish();
-    const std::vector<std::string>& Errors() const { return errors; }
-    bool Ok() const { return errors.empty(); }
+    // Each with its JSON path and no file: the archive reads a document, not a file.
+    const AssetFaults& Faults() const { return faults; }
+    bool Ok() const { return faults.empty(); }
 
 private:
     struct Frame {
@@ -56,13 +58,16 @@ private:
     void CheckUnknown(Frame& f);
     template <class T>
     void Number(const char* key, T& v, bool integral);
+    void Fault(std::string path, std::string what) {
+        faults.push_back({{}, std::move(path), std::move(what)});
+    }
 
     std::vector<Frame> stack;
     Mode mode;
     bool strict;
     RefResolver resolver;
     std::set<std::string> ignored;
-    std::vector<std::string> errors;
+    AssetFaults faults;
 };
 
 // Writes fields into a JSON object, members in the order they are visited.

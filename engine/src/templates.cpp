@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "engine/game_object.h"
 #include "engine/layers.h"
@@ -16,10 +17,53 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-struct TemplateStore::Entry {
+struct StoredTemplate {
     GameObject* root = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects;  // root and every child
 };
+
+namespace {
+
+// A fault logs as its own line, except a missing or forbidden file: those keep the words the
+// log has always used for them.
+void Report(AssetFaults* faults, AssetFault fault, bool log, const std::string& logLine = {}) {
+    if (log) Log::Error("[Assets] " + (logLine.empty() ? fault.Line() : logLine));
+    if (faults) faults->push_back(std::move(fault));
+}
+
+}  // namespace
+
+OwnedTemplate::OwnedTemplate(TemplateStore& store, std::unique_ptr<StoredTemplate> stored)
+    : store(&store), stored(std::move(stored)) {
+    ++this->store->owned;
+}
+
+OwnedTemplate::OwnedTemplate(OwnedTemplate&& other) noexcept
+    : store(std::exchange(other.store, nullptr)), stored(std::move(other.stored)) {}
+
+OwnedTemplate& OwnedTemplate::operator=(OwnedTemplate&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        store = std::exchange(other.store, nullptr);
+        stored = std::move(other.stored);
+    }
+    return *this;
+}
+
+OwnedTemplate::~OwnedTemplate() {
+    Reset();
+}
+
+GameObject* OwnedTemplate::Get() const {
+    return stored ? stored->root : nullptr;
+}
+
+void OwnedTemplate::Reset() {
+    if (!stored) return;
+    stored.reset();
+    --store->owned;
+    store = nullptr;
+}
 
 TemplateStore::TemplateStore(Runtime& runtime, std::string assetsRoot)
     : runtime(runtime), root(std::move(assetsRoot)) {}
@@ -60,15 +104,16 @@ bool TemplateStore::Exists(std::string_view path) const {
     return file && fs::is_regular_file(*file, ec);
 }
 
-std::optional<std::string> TemplateStore::ReadText(std::string_view path) const {
+std::optional<std::string> TemplateStore::ReadText(std::string_view path, AssetFaults* faults) const {
+    const std::string name(path);
     auto file = Resolve(path);
     if (!file) {
-        Log::Error("[Assets] Asset path not allowed: " + std::string(path));
+        Report(faults, {name, {}, "asset path not allowed"}, true, "Asset path not allowed: " + name);
         return std::nullopt;
     }
     std::ifstream in(*file, std::ios::binary);
     if (!in) {
-        Log::Error("[Assets] Missing asset: " + std::string(path) + ".json");
+        Report(faults, {name + ".json", {}, "missing file"}, true, "Missing asset: " + name + ".json");
         return std::nullopt;
     }
     std::ostringstream ss;
@@ -76,14 +121,14 @@ std::optional<std::string> TemplateStore::ReadText(std::string_view path) const 
     return ss.str();
 }
 
-GameObject* TemplateStore::Load(std::string_view path) {
-    return LoadImpl(path, true);
+GameObject* TemplateStore::Load(std::string_view path, AssetFaults* faults) {
+    return LoadImpl(path, true, faults);
 }
-GameObject* TemplateStore::TryLoad(std::string_view path) {
-    return LoadImpl(path, false);
+GameObject* TemplateStore::TryLoad(std::string_view path, AssetFaults* faults) {
+    return LoadImpl(path, false, faults);
 }
 
-// Builds one template file into objects owned by an entry.
+// Builds one template file into the objects of one stored template.
 class TemplateStore::Builder {
 public:
     Builder(Runtime& rt, TemplateStore& store, std::string source,
@@ -92,12 +137,12 @@ public:
 
     GameObject* Build(const Json& j) {
         GameObject* r = Object(j, "", nullptr);
-        if (!r || !errors.empty()) return nullptr;
+        if (!r || !faults.empty()) return nullptr;
         top = r;
         for (auto& p : pendingRefs) ResolveRefs(p);
-        return errors.empty() ? r : nullptr;
+        return faults.empty() ? r : nullptr;
     }
-    std::vector<std::string> errors;
+    AssetFaults faults;
 
 private:
     struct PendingRefs {
@@ -112,8 +157,11 @@ private:
         return raw;
     }
 
-    void Fault(const std::string& path, const std::string& what) {
-        errors.push_back((path.empty() ? std::string("(root)") : path) + ": " + what);
+    void Fault(const std::string& path, std::string what) {
+        faults.push_back({source, path.empty() ? std::string("(root)") : path, std::move(what)});
+    }
+    void Take(const JsonReadArchive& a) {
+        for (const AssetFault& f : a.Faults()) faults.push_back({source, f.jsonPath, f.what});
     }
 
     static std::string Join(const std::string& path, const std::string& key) {
@@ -138,12 +186,12 @@ private:
                 Fault(Join(path, "template"), "expected a string, got " + DescribeType(*t));
                 return nullptr;
             }
-            GameObject* base = store.Load(t->get<std::string>());
+            AssetFaults inner;
+            GameObject* base = store.Load(t->get<std::string>(), &inner);
             if (!base) {
-                const auto& inner = store.LastErrors();
                 Fault(Join(path, "template"),
                       "cannot load template '" + t->get<std::string>() + "'" +
-                          (inner.empty() ? std::string() : " (" + inner.front() + ")"));
+                          (inner.empty() ? std::string() : " (" + inner.front().Line() + ")"));
                 return nullptr;
             }
             o = TemplateStore::Clone(rt, *base, [this](std::unique_ptr<GameObject> g) {
@@ -248,7 +296,7 @@ private:
         a.Ignore("enabled");
         c->Fields(a);
         a.Finish();
-        for (auto& e : a.Errors()) errors.push_back(e);
+        Take(a);
         pendingRefs.push_back({c, &j, path});
     }
 
@@ -283,7 +331,7 @@ private:
             return {};
         });
         p.component->Fields(a);
-        for (auto& e : a.Errors()) errors.push_back(e);
+        Take(a);
     }
 
     void Str(const Json& j, const std::string& path, const char* key,
@@ -325,65 +373,60 @@ void TemplateStore::SetTemplateFlag(GameObject& g) {
     g.isTemplate = true;
 }
 
-GameObject* TemplateStore::LoadImpl(std::string_view path, bool logMissing) {
+GameObject* TemplateStore::LoadImpl(std::string_view path, bool log, AssetFaults* faults) {
     if (auto it = cache.find(path); it != cache.end()) return it->second->root;
-    lastErrors.clear();
     // A template loaded from inside another reports through the outer one: one line per fault.
-    if (!loading.empty()) logMissing = false;
+    if (!loading.empty()) log = false;
+    const std::string name(path);
     auto file = Resolve(path);
     if (!file) {
-        lastErrors.push_back(std::string(path) + ": asset path not allowed");
-        if (logMissing) Log::Error("[Assets] Asset path not allowed: " + std::string(path));
+        Report(faults, {name, {}, "asset path not allowed"}, log, "Asset path not allowed: " + name);
         return nullptr;
     }
     std::ifstream in(*file, std::ios::binary);
     if (!in) {
-        lastErrors.push_back(std::string(path) + ".json: missing file");
-        if (logMissing) Log::Error("[Assets] Missing template: " + std::string(path) + ".json");
+        Report(faults, {name + ".json", {}, "missing file"}, log, "Missing template: " + name + ".json");
         return nullptr;
     }
     for (auto& l : loading)
         if (l == path) {
-            lastErrors.push_back(std::string(path) + ".json: the template includes itself");
-            if (logMissing) Log::Error("[Assets] " + lastErrors.back());
+            Report(faults, {name + ".json", {}, "the template includes itself"}, log);
             return nullptr;
         }
     std::ostringstream ss;
     ss << in.rdbuf();
     loading.emplace_back(path);
-    GameObject* r = ParseInto(ss.str(), std::string(path) + ".json", std::string(path), logMissing);
+    std::unique_ptr<StoredTemplate> built = Build(ss.str(), name + ".json", log, faults);
     loading.pop_back();
+    if (!built) return nullptr;
+    GameObject* r = built->root;
+    cache[name] = std::move(built);
     return r;
 }
 
-GameObject* TemplateStore::Parse(std::string_view text, std::string_view source) {
-    return ParseInto(text, std::string(source), {}, true);
+OwnedTemplate TemplateStore::Parse(std::string_view text, std::string_view source, AssetFaults* faults) {
+    std::unique_ptr<StoredTemplate> built = Build(text, std::string(source), true, faults);
+    if (!built) return {};
+    return OwnedTemplate(*this, std::move(built));
 }
 
-GameObject* TemplateStore::ParseInto(std::string_view text, const std::string& source,
-                                     const std::string& cacheKey, bool log) {
-    lastErrors.clear();
+std::unique_ptr<StoredTemplate> TemplateStore::Build(std::string_view text, const std::string& source,
+                                                     bool log, AssetFaults* faults) {
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) {
-        lastErrors.push_back(source + ": not valid JSON");
-        if (log) Log::Error("[Assets] " + lastErrors.back());
+        Report(faults, {source, {}, "not valid JSON"}, log);
         return nullptr;
     }
-    auto entry = std::make_unique<Entry>();
-    Builder b(runtime, *this, source, entry->objects);
+    auto stored = std::make_unique<StoredTemplate>();
+    Builder b(runtime, *this, source, stored->objects);
     GameObject* r = b.Build(j);
     if (!r) {
-        // Nothing half-built survives: the entry and every object it made go away here.
-        lastErrors.clear();
-        for (auto& e : b.errors) lastErrors.push_back(source + ": " + e);
-        if (log)
-            for (auto& e : lastErrors) Log::Error("[Assets] " + e);
+        // Nothing half-built survives: the stored template and every object it made go away here.
+        for (AssetFault& f : b.faults) Report(faults, std::move(f), log);
         return nullptr;
     }
-    entry->root = r;
-    std::string key = cacheKey.empty() ? "#" + std::to_string(++anonymous) : cacheKey;
-    cache[key] = std::move(entry);
-    return r;
+    stored->root = r;
+    return stored;
 }
 
 GameObject* TemplateStore::Clone(Runtime& runtime, const GameObject& original, const Adopt& adopt) {

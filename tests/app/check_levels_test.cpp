@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "run_pinfall.h"
 
@@ -31,40 +33,54 @@ const fs::path kBad = fs::path(PINFALL_FIXTURES_DIR) / "BadLevels";
 TEST_F(CheckLevels, EachBrokenLevelGivesItsOneLine) {
     struct Case {
         const char* file;
-        const char* line;  // after "FILE: "
+        const char* line;  // the whole line after "FILE: "
     };
     const Case cases[] = {
         {"Lv_901.json", "(root): not valid JSON"},
         {"Lv_902.json", "Lv_902: components: expected a LevelData component on the root object"},
-        {"Lv_903.json", "Lv_903: LevelData.condition: expected 0 to 5"},
+        {"Lv_903.json",
+         "Lv_903: LevelData.condition: expected 0 to 5 (Princess, Enemy, Chest, Coin, Hero, Other), got 9"},
         {"Lv_904.json", "Lv_904: LevelData.direction: expected 0 (none), 1 (left) or 2 (right), got 5"},
-        {"Lv_905.json", "Lv_905: LevelData.activeRequired: expected at most 0"},
-        {"Lv_906.json", "Lv_906: children: expected a camera"},
-        {"Lv_907.json", "Lv_907/Second Camera: tag: expected one object tagged MainCamera"},
-        {"Lv_908.json", "Lv_009: name: expected \"Lv_908\""},
-        {"Level7.json", "(file name): expected Lv_ and the level's number"},
-        {"Lv_0915.json", "(file name): expected Lv_"},
+        {"Lv_905.json",
+         "Lv_905: LevelData.activeRequired: expected at most 0 (the operations marked activeRequired in the "
+         "level), got 2: the hero would never set off"},
+        {"Lv_906.json", "Lv_906: children: expected a camera: an object tagged MainCamera with a Camera"},
+        {"Lv_907.json", "Lv_907/Second Camera: tag: expected one object tagged MainCamera, found another"},
+        {"Lv_908.json", "Lv_009: name: expected \"Lv_908\", the file's own name"},
+        {"Level7.json",
+         "(file name): expected Lv_ and the level's number in at least three digits (Lv_001.json), got "
+         "\"Level7.json\""},
+        {"Lv_0915.json",
+         "(file name): expected Lv_ and the level's number in at least three digits (Lv_001.json), got "
+         "\"Lv_0915.json\""},
         {"Lv_909.json", "children[1].components[0].type: unknown component 'NoSuchPin'"},
-        {"Lv_910.json", "Lv_910: LevelData.condition: expected a Chest in the level"},
-        {"Lv_911.json", "Lv_911: LevelData.target: expected at least 1 enemy"},
-        {"Lv_912.json", "Lv_912/Main Camera: components: expected a Camera"},
+        {"Lv_910.json", "Lv_910: LevelData.condition: expected a Chest in the level for its goal"},
+        {"Lv_911.json",
+         "Lv_911: LevelData.target: expected at least 1 enemy to kill on an enemy level, got 0"},
+        {"Lv_912.json", "Lv_912/Main Camera: components: expected a Camera on the object tagged MainCamera"},
         {"Lv_913.json", "components[0].condition: expected an integer, got a string"},
         {"Lv_914.json", "Lv_914/Inner: components: expected LevelData on the root only"},
     };
     size_t expectedLines = 0;
+    std::vector<std::string> lines;
     for (const Case& c : cases) {
         const std::string file = (kBad / c.file).string();
         pinfall_run::Result r = Run({"check-levels", file});
         EXPECT_EQ(r.exitCode, 1) << c.file << "\n" << r.err;
         EXPECT_EQ(pinfall_run::Lines(r.out), 1u) << c.file << "\n" << r.out;
-        EXPECT_EQ(r.out.rfind(file + ": " + c.line, 0), 0u) << c.file << "\n" << r.out;
+        EXPECT_EQ(r.out, file + ": " + c.line + "\n") << c.file;
         EXPECT_EQ(pinfall_run::Lines(r.err), 1u) << r.err;  // the count, nothing from the loader
         ++expectedLines;
+        lines.push_back(file + ": " + c.line + "\n");
     }
-    // The folder at once: the same lines, every file reported, still status 1.
+    // The folder at once: the same lines in file name order, every file reported, still status 1.
     pinfall_run::Result all = Run({"check-levels", kBad.string()});
     EXPECT_EQ(all.exitCode, 1);
     EXPECT_EQ(pinfall_run::Lines(all.out), expectedLines) << all.out;
+    std::sort(lines.begin(), lines.end());
+    std::string joined;
+    for (const std::string& l : lines) joined += l;
+    EXPECT_EQ(all.out, joined);
     EXPECT_NE(all.err.find(std::to_string(expectedLines) + " level files, " + std::to_string(expectedLines) +
                            " faults"),
               std::string::npos)

@@ -360,7 +360,7 @@ TEST_F(Physics, BodiesAndCollidersLoadFromATemplate) {
            {"type": "Rigidbody2D", "mass": 3, "gravityScale": 2, "constraints": 4},
            {"type": "CircleCollider2D", "radius": 0.5, "material": {"friction": 2, "bounciness": 0}}]}
       ]})";
-    GameObject* t = run->Templates().Parse(text, "drop");
+    engine::OwnedTemplate t = run->Templates().Parse(text, "drop");
     ASSERT_NE(t, nullptr);
     GameObject* level = run->Instantiate(*t);
     ASSERT_NE(level->GetTransform().Find("Rock"), nullptr);

@@ -117,8 +117,9 @@ TEST_F(Joints, ARopeLoadsFromALevelWithItsConnectedBody) {
            {"type": "Rigidbody2D", "mass": 2},
            {"type": "BoxCollider2D", "size": [1, 1]}]}
       ]})";
-    GameObject* t = run->Templates().Parse(text, "rope-level");
-    ASSERT_NE(t, nullptr) << (run->Templates().LastErrors().empty() ? "" : run->Templates().LastErrors()[0]);
+    engine::AssetFaults faults;
+    engine::OwnedTemplate t = run->Templates().Parse(text, "rope-level", &faults);
+    ASSERT_NE(t, nullptr) << (faults.empty() ? "" : faults[0].Line());
     GameObject* level = run->Instantiate(*t);
     GameObject* chest = &level->GetTransform().Find("Chest")->Owner();
     auto* joint = level->GetTransform().Find("Holder")->Owner().GetComponent<DistanceJoint2D>();

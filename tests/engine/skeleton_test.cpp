@@ -247,8 +247,9 @@ constexpr const char* kHero = R"({"name": "Hero", "components": [{"type": "Skele
 
 TEST(SkeletonAnimationComponent, PlaysItsStartingAnimationAtItsOwnSpeed) {
     testing_support::TestRun run{PINFALL_FIXTURES_DIR};
-    engine::GameObject* tpl = run->Templates().Parse(kHero, "hero test");
-    ASSERT_TRUE(tpl) << (run->Templates().LastErrors().empty() ? "" : run->Templates().LastErrors()[0]);
+    engine::AssetFaults faults;
+    engine::OwnedTemplate tpl = run->Templates().Parse(kHero, "hero test", &faults);
+    ASSERT_TRUE(tpl) << (faults.empty() ? "" : faults[0].Line());
     engine::GameObject* hero = run->Instantiate(*tpl);
     auto* skel = hero->GetComponent<engine::SkeletonAnimation>();
     ASSERT_TRUE(skel && skel->State());
@@ -277,7 +278,7 @@ TEST(SkeletonAnimationComponent, UnknownStartingAnimationIsLogged) {
     testing_support::TestRun run{PINFALL_FIXTURES_DIR};
     std::string text = kHero;
     text.replace(text.find("\"Idle\""), 6, "\"Fly\"");
-    engine::GameObject* tpl = run->Templates().Parse(text, "hero test");
+    engine::OwnedTemplate tpl = run->Templates().Parse(text, "hero test");
     ASSERT_TRUE(tpl);
     engine::LogCapture capture;
     engine::GameObject* hero = run->Instantiate(*tpl);

@@ -1,4 +1,5 @@
-// Templates: loading by path, stored fields, references, copying, and every kind of broken file.
+// Templates: loading by path, stored fields, references, copying, every kind of broken file and
+// the fault records it gives, who owns a template built from text, and walking what was built.
 #include "engine/templates.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/runtime.h"
+#include "fixture_scene.h"
 #include "test_runtime.h"
 
 using engine::Component;
@@ -151,6 +153,8 @@ TEST_F(Templates, InstantiateCopiesASceneObjectWithInnerRefsRemapped) {
 struct BrokenCase {
     const char* path;
     const char* fragment;  // what the one log line must say
+    const char* file;      // the fault's own record
+    const char* jsonPath;
 };
 
 class BrokenTemplates : public Templates, public ::testing::WithParamInterface<BrokenCase> {};
@@ -164,25 +168,159 @@ TEST_P(BrokenTemplates, GiveOneLineAndNothingElse) {
     ASSERT_EQ(logs.Lines().size(), 1u) << logs.Text();
     EXPECT_EQ(logs.Lines()[0].level, engine::LogLevel::Error);
     EXPECT_NE(logs.Lines()[0].text.find(c.fragment), std::string::npos) << logs.Lines()[0].text;
+
+    // A caller that asks gets the same fault as a record; a probe gets it without a log line.
+    for (bool probe : {false, true}) {
+        logs.Clear();
+        engine::AssetFaults faults;
+        EXPECT_EQ(probe ? run->Templates().TryLoad(c.path, &faults) : run->Templates().Load(c.path, &faults),
+                  nullptr);
+        ASSERT_EQ(faults.size(), 1u) << c.path;
+        EXPECT_EQ(faults[0].file, c.file);
+        EXPECT_EQ(faults[0].jsonPath, c.jsonPath);
+        EXPECT_NE(faults[0].Line().find(c.fragment), std::string::npos) << faults[0].Line();
+        ASSERT_EQ(logs.Lines().size(), probe ? 0u : 1u) << logs.Text();
+        if (!probe && *c.jsonPath) {
+            EXPECT_EQ(logs.Lines()[0].text, "[Assets] " + faults[0].Line());
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachFault, BrokenTemplates,
     ::testing::Values(
-        BrokenCase{"Broken/Missing", "Broken/Missing.json"},
-        BrokenCase{"Broken/InvalidJson", "Broken/InvalidJson.json: not valid JSON"},
-        BrokenCase{"Broken/NotAnObject", "Broken/NotAnObject.json: (root): expected an object"},
+        BrokenCase{"Broken/Missing", "Broken/Missing.json", "Broken/Missing.json", ""},
+        BrokenCase{"Broken/InvalidJson", "Broken/InvalidJson.json: not valid JSON", "Broken/InvalidJson.json",
+                   ""},
+        BrokenCase{"Broken/NotAnObject", "Broken/NotAnObject.json: (root): expected an object",
+                   "Broken/NotAnObject.json", "(root)"},
         BrokenCase{"Broken/UnknownComponent",
-                   "Broken/UnknownComponent.json: components[0].type: unknown component 'NoSuchThing'"},
-        BrokenCase{"Broken/UnknownField", "Broken/UnknownField.json: components[0].sped: unknown field"},
+                   "Broken/UnknownComponent.json: components[0].type: unknown component 'NoSuchThing'",
+                   "Broken/UnknownComponent.json", "components[0].type"},
+        BrokenCase{"Broken/UnknownField", "Broken/UnknownField.json: components[0].sped: unknown field",
+                   "Broken/UnknownField.json", "components[0].sped"},
         BrokenCase{"Broken/WrongType",
-                   "Broken/WrongType.json: children[0].components[0].speed: expected a number, got a string"},
-        BrokenCase{"Broken/NotAnInteger", "components[0].count: expected an integer, got 1.5"},
-        BrokenCase{"Broken/BadRef", "components[0].target: no object at 'Nowhere'"},
-        BrokenCase{"Broken/BadPosition", "position: expected 2 or 3 numbers"},
-        BrokenCase{"Broken/NestedUnknown", "components[0].steps[0].colour: unknown field"},
-        BrokenCase{"Broken/SelfInclude", "includes itself"}, BrokenCase{"../outside", "not allowed"},
-        BrokenCase{"/etc/passwd", "not allowed"}, BrokenCase{"Broken/../../../etc/hostname", "not allowed"}));
+                   "Broken/WrongType.json: children[0].components[0].speed: expected a number, got a string",
+                   "Broken/WrongType.json", "children[0].components[0].speed"},
+        BrokenCase{"Broken/NotAnInteger", "components[0].count: expected an integer, got 1.5",
+                   "Broken/NotAnInteger.json", "components[0].count"},
+        BrokenCase{"Broken/BadRef", "components[0].target: no object at 'Nowhere'", "Broken/BadRef.json",
+                   "components[0].target"},
+        BrokenCase{"Broken/BadPosition", "position: expected 2 or 3 numbers", "Broken/BadPosition.json",
+                   "position"},
+        BrokenCase{"Broken/NestedUnknown", "components[0].steps[0].colour: unknown field",
+                   "Broken/NestedUnknown.json", "components[0].steps[0].colour"},
+        BrokenCase{"Broken/SelfInclude", "includes itself", "Broken/SelfInclude.json", "template"},
+        BrokenCase{"../outside", "not allowed", "../outside", ""},
+        BrokenCase{"/etc/passwd", "not allowed", "/etc/passwd", ""},
+        BrokenCase{"Broken/../../../etc/hostname", "not allowed", "Broken/../../../etc/hostname", ""}));
+
+TEST_F(Templates, TextWithSeveralFaultsGivesEachInOrderAndBuildsNothing) {
+    const size_t objects = engine::Object::LiveCount();
+    engine::AssetFaults faults;
+    engine::OwnedTemplate t = run->Templates().Parse(
+        R"({"bogus": 1, "name": 3, "components": [{"type": "Linker", "speed": "fast"}]})", "three.json",
+        &faults);
+    EXPECT_FALSE(t);
+    EXPECT_EQ(faults, (engine::AssetFaults{
+                          {"three.json", "bogus", "unknown field"},
+                          {"three.json", "name", "expected a string, got an integer"},
+                          {"three.json", "components[0].speed", "expected a number, got a string"}}));
+    ASSERT_EQ(logs.Lines().size(), faults.size());
+    for (size_t i = 0; i < faults.size(); ++i)
+        EXPECT_EQ(logs.Lines()[i].text, "[Assets] " + faults[i].Line());
+    EXPECT_EQ(engine::Object::LiveCount(), objects);
+    EXPECT_EQ(run->Templates().TemplateCount(), 0u);
+}
+
+TEST_F(Templates, DataFilesThatCannotBeReadGiveTheirFault) {
+    struct Case {
+        const char* path;
+        engine::AssetFault fault;
+        const char* log;  // unchanged by the record
+    };
+    const Case cases[] = {
+        {"Nope/Missing",
+         {"Nope/Missing.json", "", "missing file"},
+         "[Assets] Missing asset: Nope/Missing.json"},
+        {"../x", {"../x", "", "asset path not allowed"}, "[Assets] Asset path not allowed: ../x"},
+    };
+    for (const Case& c : cases) {
+        logs.Clear();
+        engine::AssetFaults faults;
+        EXPECT_FALSE(run->Templates().ReadText(c.path, &faults).has_value());
+        EXPECT_EQ(faults, engine::AssetFaults{c.fault}) << c.path;
+        ASSERT_EQ(logs.Lines().size(), 1u) << logs.Text();
+        EXPECT_EQ(logs.Lines()[0].text, c.log);
+    }
+    engine::AssetFaults none;
+    EXPECT_TRUE(run->Templates().ReadText("Broken/InvalidJson", &none).has_value());
+    EXPECT_TRUE(none.empty());
+}
+
+// Loaded by path, a template is shared and kept; built from text, it is its caller's and goes
+// with it, while the copies made from it stay.
+TEST_F(Templates, ATemplateBuiltFromTextGoesWhenItsOwnerDoes) {
+    auto& store = run->Templates();
+    ASSERT_NE(store.Load("Prefabs/Test/Effect"), nullptr);
+    ASSERT_EQ(store.TemplateCount(), 1u);
+    const size_t before = engine::Object::LiveCount();
+    const char* text = R"({"name": "Loose", "components": [{"type": "Linker", "speed": 4,
+                           "target": "Inner", "effect": "@Prefabs/Test/Effect"}],
+                           "children": [{"name": "Inner"}]})";
+    Ref<GameObject> stored, copy;
+    size_t templateObjects = 0, withCopy = 0;
+    {
+        engine::OwnedTemplate t = store.Parse(text, "loose");
+        ASSERT_TRUE(t) << logs.Text();
+        EXPECT_EQ(store.TemplateCount(), 2u);
+        templateObjects = engine::Object::LiveCount() - before;
+        engine::OwnedTemplate moved = std::move(t);
+        EXPECT_FALSE(t);
+        EXPECT_EQ(store.TemplateCount(), 2u);
+        stored = moved.Get();
+        copy = run->Instantiate(*moved);
+        withCopy = engine::Object::LiveCount();
+    }
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(store.TemplateCount(), 1u);
+    EXPECT_EQ(engine::Object::LiveCount(), withCopy - templateObjects);
+    ASSERT_TRUE(copy);
+    run->Frame(0.02f);
+    auto* l = copy->GetComponent<Linker>();
+    EXPECT_FLOAT_EQ(l->speed, 4);
+    EXPECT_EQ(l->target.Get(), &copy->GetTransform().Find("Inner")->Owner());
+    EXPECT_EQ(l->effect.Get(), store.Load("Prefabs/Test/Effect"));
+
+    // Moving one owner onto another drops what the second held.
+    engine::OwnedTemplate a = store.Parse(text, "a"), b = store.Parse(text, "b");
+    EXPECT_EQ(store.TemplateCount(), 3u);
+    Ref<GameObject> first(a.Get());
+    a = std::move(b);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(store.TemplateCount(), 2u);
+    a.Reset();
+    EXPECT_EQ(store.TemplateCount(), 1u);
+
+    // The fixture helper keeps nothing but its copy either.
+    EXPECT_NE(testing_support::PlaceFixtureText(*run, text, "fixture"), nullptr);
+    EXPECT_EQ(store.TemplateCount(), 1u);
+}
+
+TEST_F(Templates, TheWalkGoesDepthFirstFromTheObjectAndPathsNameTheRootDown) {
+    engine::OwnedTemplate t = run->Templates().Parse(
+        R"({"name": "A", "children": [{"name": "B", "children": [{"name": "C"}]},
+                                      {"name": "D", "active": false}]})",
+        "walk");
+    ASSERT_TRUE(t) << logs.Text();
+    std::vector<std::string> seen;
+    engine::ForEachDescendant(*t, [&](GameObject& g) { seen.push_back(engine::ObjectPath(g)); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"A", "A/B", "A/B/C", "A/D"}));
+    seen.clear();
+    engine::ForEachDescendant(t->GetTransform().Find("B")->Owner(),
+                              [&](GameObject& g) { seen.push_back(engine::ObjectPath(g)); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"A/B", "A/B/C"}));
+}
 
 TEST_F(Templates, AssetPathsNeverLeaveTheRoot) {
     auto& store = run->Templates();

@@ -12,9 +12,10 @@
 namespace testing_support {
 
 // A placed copy of the template text, or nullptr when it does not load (the loader logs why).
+// The template itself goes on return: only the copy stays.
 inline engine::GameObject* PlaceFixtureText(engine::Runtime& runtime, const std::string& text,
                                             const std::string& source) {
-    engine::GameObject* stored = runtime.Templates().Parse(text, source);
+    engine::OwnedTemplate stored = runtime.Templates().Parse(text, source);
     return stored ? runtime.Instantiate(*stored) : nullptr;
 }
 

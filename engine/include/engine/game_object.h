@@ -128,4 +128,15 @@ T* Component::GetComponent() const {
     return owner->GetComponent<T>();
 }
 
+// Calls fn(GameObject&) on the object itself, then on everything below it, depth first in child
+// order, inactive objects included. fn must not add or remove children on the way.
+template <class Fn>
+void ForEachDescendant(GameObject& object, Fn&& fn) {
+    fn(object);
+    for (Transform* child : object.GetTransform().Children()) ForEachDescendant(child->Owner(), fn);
+}
+
+// "Lv_001/Object/Pin_1": the names from the root down, as faults and play records name objects.
+std::string ObjectPath(const GameObject& object);
+
 }  // namespace engine

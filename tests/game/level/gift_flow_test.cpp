@@ -16,7 +16,7 @@ struct GiftFlow : LevelFlowFixture {
 
     GiftFlow() {
         LevelGifts::Instance()->ControlIDNewReward(false);
-        engine::GameObject* stored = run->Templates().Parse(
+        engine::OwnedTemplate stored = run->Templates().Parse(
             R"({"name": "GiftBar", "components": [{"type": "ItemGiftPercent"}]})", "gift bar");
         EXPECT_NE(stored, nullptr) << logs.Text();
         bar = run->Instantiate(*stored)->GetComponent<ItemGiftPercent>();

@@ -252,7 +252,7 @@ struct GiftBarTest : GiftFixture {
         const std::string text = R"({"name": "GiftBar", "components": [{"type": "ItemGiftPercent",
             "announceFinish": "Finish", "slider": "Slider"}],
             "children": [{"name": "Finish"}, {"name": "Slider"}]})";
-        engine::GameObject* stored = run->Templates().Parse(text, "gift bar");
+        engine::OwnedTemplate stored = run->Templates().Parse(text, "gift bar");
         EXPECT_NE(stored, nullptr) << logs.Text();
         engine::GameObject* copy = run->Instantiate(*stored);
         bar = copy->GetComponent<ItemGiftPercent>();

@@ -130,7 +130,7 @@ TEST(BarLayout, TheSolidBoxDependsOnHowTheSegmentLies) {
         {300, false, 0.75f, -0.275f}, {0, true, 0.2f, 0},          {180, true, 0.2f, 0},
     };
     PinScene s;
-    engine::GameObject* stored = s.run->Templates().Parse(
+    engine::OwnedTemplate stored = s.run->Templates().Parse(
         R"({"name": "Segment", "components": [{"type": "BoxCollider2D"}, {"type": "Bar", "boxCollision": "."}]})",
         "Segment");
     ASSERT_TRUE(stored);

@@ -266,7 +266,7 @@ TEST_F(Ropes, RopeWithoutAnAttachmentPointSaysSoAndCannotBeCut) {
           {"template": "Prefabs/Objects/Rope", "name": "Rope"},
           {"template": "Prefabs/Objects/Rock", "name": "Rock", "position": [0, -2.5],
            "components": [{"type": "Rock", "PointDrag": null}]}]}]})";
-    engine::GameObject* stored = run->Templates().Parse(kLevel, "no point");
+    engine::OwnedTemplate stored = run->Templates().Parse(kLevel, "no point");
     ASSERT_NE(stored, nullptr);
     run->Instantiate(*stored);
     run.Step(0.04f);

@@ -143,7 +143,7 @@ struct ObjectScene : ::testing::Test {
     }
     // The same from text, for levels a table of cases writes.
     engine::GameObject* LoadText(const std::string& json, const std::string& name) {
-        engine::GameObject* stored = run->Templates().Parse(json, name);
+        engine::OwnedTemplate stored = run->Templates().Parse(json, name);
         if (!stored) {
             ADD_FAILURE() << "fixture " << name << " did not load:\n" << logs.Text();
             return nullptr;

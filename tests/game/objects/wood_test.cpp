@@ -56,7 +56,7 @@ TEST_F(WoodBurning, WoodWithoutABurnEffectCannotBurn) {
     const char* kBare = R"({"name": "BareWood", "components": [
         {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider2D", "size": [1.6, 0.5]},
         {"type": "Wood", "rb2d": "."}]})";
-    engine::GameObject* stored = run->Templates().Parse(kBare, "bare wood");
+    engine::OwnedTemplate stored = run->Templates().Parse(kBare, "bare wood");
     ASSERT_NE(stored, nullptr);
     engine::Ref<engine::GameObject> wood(run->Instantiate(*stored));
     run.Step(0.04f);

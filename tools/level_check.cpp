@@ -1,9 +1,8 @@
-#include "level/level_check.h"
+#include "level_check.h"
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 
 #include "engine/camera.h"
@@ -11,7 +10,6 @@
 #include "engine/runtime.h"
 #include "engine/templates.h"
 #include "level/level_data.h"
-#include "level/level_player.h"
 #include "objects/object_in_game.h"
 
 namespace {
@@ -31,14 +29,9 @@ const char* GoalType(Condition c) {
     }
 }
 
-void Walk(engine::GameObject& g, const std::function<void(engine::GameObject&)>& f) {
-    f(g);
-    for (engine::Transform* child : g.GetTransform().Children()) Walk(child->Owner(), f);
-}
-
 bool HasComponentNamed(engine::GameObject& root, std::string_view type) {
     bool found = false;
-    Walk(root, [&](engine::GameObject& g) {
+    engine::ForEachDescendant(root, [&](engine::GameObject& g) {
         for (auto& c : g.Components())
             if (c->TypeName() == type) found = true;
     });
@@ -49,11 +42,11 @@ bool HasComponentNamed(engine::GameObject& root, std::string_view type) {
 // a marked rope holder.
 int CountableOperations(engine::GameObject& root) {
     int count = 0;
-    Walk(root, [&](engine::GameObject& g) {
+    engine::ForEachDescendant(root, [&](engine::GameObject& g) {
         for (ObjectInGame* o : g.GetComponents<ObjectInGame>()) {
             if (!o->ActiveRequired()) continue;
             int ropes = 0;
-            Walk(g, [&](engine::GameObject& below) {
+            engine::ForEachDescendant(g, [&](engine::GameObject& below) {
                 for (auto& c : below.Components())
                     if (std::string_view(c->TypeName()) == "Rope") ++ropes;
             });
@@ -92,22 +85,17 @@ std::vector<LevelFault> CheckLevelText(engine::Runtime& runtime, std::string_vie
               "expected Lv_ and the level's number in at least three digits (Lv_001.json), got \"" +
                   std::filesystem::path(file).filename().string() + "\"");
 
-    engine::TemplateStore& store = runtime.Templates();
-    engine::GameObject* root = store.Parse(text, file);
-    if (!root) {
-        const std::string prefix = file + ": ";
-        for (const std::string& line : store.LastErrors()) {
-            std::string rest = line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line;
-            auto colon = rest.find(": ");
-            if (colon == std::string::npos)
-                fault("(root)", rest);
-            else
-                fault(rest.substr(0, colon), rest.substr(colon + 2));
-        }
+    // Built for this check alone and dropped on return, so checking many files keeps nothing.
+    engine::AssetFaults formatFaults;
+    engine::OwnedTemplate built = runtime.Templates().Parse(text, file, &formatFaults);
+    if (!built) {
+        for (engine::AssetFault& f : formatFaults)
+            fault(f.jsonPath.empty() ? "(root)" : std::move(f.jsonPath), std::move(f.what));
         return faults;
     }
+    engine::GameObject* root = built.Get();
 
-    const std::string rootPath = ObjectPath(*root);
+    const std::string rootPath = engine::ObjectPath(*root);
     if (IsLevelFileStem(stem) && root->Name() != stem)
         fault(rootPath + ": name", "expected \"" + stem + "\", the file's own name");
 
@@ -141,17 +129,18 @@ std::vector<LevelFault> CheckLevelText(engine::Runtime& runtime, std::string_vie
     }
 
     int cameras = 0, tagged = 0;
-    Walk(*root, [&](engine::GameObject& g) {
+    engine::ForEachDescendant(*root, [&](engine::GameObject& g) {
         if (&g != root && g.GetComponent<LevelData>())
-            fault(ObjectPath(g) + ": components", "expected LevelData on the root only");
+            fault(engine::ObjectPath(g) + ": components", "expected LevelData on the root only");
         if (!g.CompareTag("MainCamera")) return;
         ++tagged;
         if (!g.GetComponent<engine::Camera>()) {
-            fault(ObjectPath(g) + ": components", "expected a Camera on the object tagged MainCamera");
+            fault(engine::ObjectPath(g) + ": components",
+                  "expected a Camera on the object tagged MainCamera");
             return;
         }
         if (++cameras > 1)
-            fault(ObjectPath(g) + ": tag", "expected one object tagged MainCamera, found another");
+            fault(engine::ObjectPath(g) + ": tag", "expected one object tagged MainCamera, found another");
     });
     if (tagged == 0)
         fault(rootPath + ": children", "expected a camera: an object tagged MainCamera with a Camera");

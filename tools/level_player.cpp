@@ -1,10 +1,9 @@
-#include "level/level_player.h"
+#include "level_player.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 
 #include "core/event_dispatcher.h"
 #include "data/saver_data.h"
@@ -18,9 +17,9 @@
 #include "engine/rigidbody2d.h"
 #include "engine/runtime.h"
 #include "engine/templates.h"
-#include "level/level_check.h"
 #include "level/level_manager.h"
 #include "level/resources_data.h"
+#include "level_check.h"
 
 namespace {
 
@@ -39,11 +38,6 @@ bool ReadPoint(const engine::JsonValue& v, engine::Vec2& out) {
     if (!v.IsList() || v.Size() != 2 || !v[0].IsNumber() || !v[1].IsNumber()) return false;
     out = {float(v[0].Number()), float(v[1].Number())};
     return std::isfinite(out.x) && std::isfinite(out.y);
-}
-
-void Walk(engine::GameObject& g, const std::function<void(engine::GameObject&)>& f) {
-    f(g);
-    for (engine::Transform* child : g.GetTransform().Children()) Walk(child->Owner(), f);
 }
 
 struct Fnv {
@@ -154,12 +148,6 @@ std::string PlayResult::ToJson() const {
     });
 }
 
-std::string ObjectPath(const engine::GameObject& object) {
-    std::string path = object.Name();
-    for (const engine::GameObject* p = object.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
-    return path;
-}
-
 std::string BodyStateHash(engine::Runtime& runtime, int* bodyCount) {
     struct Body {
         std::string path;
@@ -167,10 +155,10 @@ std::string BodyStateHash(engine::Runtime& runtime, int* bodyCount) {
     };
     std::vector<Body> bodies;
     for (engine::GameObject* root : runtime.Roots())
-        Walk(*root, [&](engine::GameObject& g) {
+        engine::ForEachDescendant(*root, [&](engine::GameObject& g) {
             if (!g.ActiveInHierarchy()) return;
             for (engine::Rigidbody2D* rb : g.GetComponents<engine::Rigidbody2D>())
-                bodies.push_back({ObjectPath(g), rb});
+                bodies.push_back({engine::ObjectPath(g), rb});
         });
     // Creation order breaks ties between bodies of the same path, and it is the same every run.
     std::stable_sort(bodies.begin(), bodies.end(),
@@ -253,7 +241,7 @@ engine::GameObject* LevelPlayer::FindInLevel(std::string_view nameOrPath) const 
         return t && t->Owner().ActiveInHierarchy() ? &t->Owner() : nullptr;
     }
     engine::GameObject* found = nullptr;
-    Walk(*root, [&](engine::GameObject& g) {
+    engine::ForEachDescendant(*root, [&](engine::GameObject& g) {
         if (!found && &g != root && g.ActiveInHierarchy() && g.Name() == nameOrPath) found = &g;
     });
     return found;
@@ -282,7 +270,7 @@ void LevelPlayer::OnActive(const EventKey::ActiveObject& e) {
     PlayEventRecord r;
     r.time = Seconds(runtime.GetTime().time);
     r.event = "ActiveObject";
-    r.object = e.ObjActived ? ObjectPath(*e.ObjActived) : "";
+    r.object = e.ObjActived ? engine::ObjectPath(*e.ObjActived) : "";
     r.active = e.Active;
     events.push_back(std::move(r));
 }

@@ -101,7 +101,5 @@ private:
     bool listening = false;
 };
 
-// "Lv_001/Object/Pin_1": names from the root down.
-std::string ObjectPath(const engine::GameObject& object);
 // FNV-1a over every Rigidbody2D's position, angle, velocity and spin, ordered by object path.
 std::string BodyStateHash(engine::Runtime& runtime, int* bodyCount = nullptr);

@@ -6,22 +6,22 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/asset_fault.h"
+
 namespace engine {
 class Runtime;
 }
 
-struct LevelFault {
-    std::string file;   // as the caller named it
-    std::string where;  // "Lv_007/Object/Pin_1: LevelData.condition", or a JSON path for format faults
-    std::string what;
-    std::string Line() const { return file + ": " + where + ": " + what; }
-};
+// A format fault keeps the JSON path the template loader gave it ("(root)" when the whole text is
+// at fault); a broken level rule names the object and the field there instead
+// ("Lv_007/Object/Pin_1: LevelData.condition"). `file` is as the caller named it.
+using LevelFault = engine::AssetFault;
 
 // True for "Lv_" followed by at least three digits naming a number from 1 on; *number gets it.
 bool IsLevelFileStem(std::string_view stem, int* number = nullptr);
 
-// Builds the text as a template without placing it and checks it. `file` names it in faults and
-// gives the name rules their stem.
+// Builds the text as a template without placing it and checks it; the template is dropped again
+// before it returns. `file` names it in faults and gives the name rules their stem.
 std::vector<LevelFault> CheckLevelText(engine::Runtime& runtime, std::string_view text,
                                        const std::string& file);
 // Reads the file first; an unreadable file is one fault.

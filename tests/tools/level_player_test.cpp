@@ -1,0 +1,239 @@
+// The headless level player in-process over a fixture level (taps and swipes land where the
+// script says, through the level's camera), its script reader, and the shipped levels played as
+// designed.
+#include "level_player.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/event_dispatcher.h"
+#include "engine/collider2d.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/json_value.h"
+#include "engine/registry.h"
+#include "engine/runtime.h"
+#include "test_runtime.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kPlayAssets = fs::path(PINFALL_FIXTURES_DIR) / "PlayLevels";
+
+// Records what reaches its object: presses and releases, and where the pointer was while held.
+class TapProbe final : public engine::Component {
+    ENGINE_COMPONENT(TapProbe)
+public:
+    std::vector<engine::Vec2> downs, ups, held;
+    std::vector<long> downFrames;
+
+protected:
+    void OnPointerDown(const engine::PointerEvent& ev) override {
+        downs.push_back(ev.world);
+        downFrames.push_back(GetGameObject().GetRuntime().GetTime().frameCount);
+    }
+    void OnPointerUp(const engine::PointerEvent& ev) override { ups.push_back(ev.world); }
+    void Update() override {
+        const engine::Input& in = GetGameObject().GetRuntime().GetInput();
+        if (in.GetMouseButton()) held.push_back(in.MouseWorldPosition());
+    }
+};
+
+void ExpectNear(engine::Vec2 a, engine::Vec2 b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-3f) << what;
+}
+
+struct PlayerRun {
+    testing_support::TestRun run{kPlayAssets.string()};
+    PlayerRun() {
+        if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
+        run->Registry().Register<TapProbe>();
+    }
+    ~PlayerRun() {
+        if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
+    }
+};
+
+std::vector<PlayStep> Script(const std::string& text) {
+    std::vector<PlayStep> steps;
+    std::string error;
+    EXPECT_TRUE(ParsePlayScript(text, steps, &error)) << error;
+    return steps;
+}
+
+TEST(LevelPlayer, TapsAndSwipesLandWhereTheScriptSaysThroughTheCamera) {
+    PlayerRun p;
+    LevelPlayer player(*p.run);
+    std::string error;
+    ASSERT_TRUE(player.Load(1, &error)) << error;
+    // The level is placed shifted and scaled down and its camera looks off-centre, so a point
+    // that survives the trip to pixels and back is a real world point.
+    ASSERT_TRUE(player.SetScript(Script(R"([{"at": 0.1, "tap": "Target"},
+                                            {"at": 0.5, "tap": [-1.9, 0.8]},
+                                            {"at": 0.5, "swipe": [[-1.9, 0.8], [1.0, 0.0]]}])"),
+                                 &error))
+        << error;
+    auto* target = player.FindInLevel("Target")->GetComponent<TapProbe>();
+    auto* other = player.FindInLevel("Object/Other")->GetComponent<TapProbe>();
+    ASSERT_TRUE(target && other);
+
+    PlayResult result = player.Play(2);
+    EXPECT_EQ(result.outcome, "none");
+    EXPECT_DOUBLE_EQ(result.seconds, 2.0);
+    EXPECT_EQ(result.bodies, 2);
+
+    // The object tap goes to its collider's centre, the box's offset included.
+    const engine::Rect box = player.FindInLevel("Target")->GetComponent<engine::Collider2D>()->Bounds();
+    ASSERT_EQ(target->downs.size(), 1u);
+    ASSERT_EQ(target->ups.size(), 1u);
+    ExpectNear(target->downs[0], {box.x + box.width / 2, box.y + box.height / 2}, "object tap");
+    ExpectNear(target->ups[0], target->downs[0], "release where it was pressed");
+
+    // The point tap, then the swipe from the same place: it waits for the tap to finish.
+    ASSERT_EQ(other->downs.size(), 2u);
+    ExpectNear(other->downs[0], {-1.9f, 0.8f}, "point tap");
+    EXPECT_GE(other->downFrames[1] - other->downFrames[0], 2);
+    ASSERT_EQ(other->ups.size(), 2u);
+    ExpectNear(other->ups[1], {1.0f, 0.0f}, "a swipe is released at its last point");
+    // While held the pointer walks from the first point to the last, one step a frame: the
+    // swipe is the last SwipeFrames + 1 frames of holding.
+    const size_t n = LevelPlayer::SwipeFrames + 1;
+    ASSERT_GE(other->held.size(), n);
+    std::vector<engine::Vec2> swipe(other->held.end() - long(n), other->held.end());
+    ExpectNear(swipe.front(), {-1.9f, 0.8f}, "swipe start");
+    ExpectNear(swipe.back(), {1.0f, 0.0f}, "swipe end");
+    for (size_t i = 1; i < n; ++i) EXPECT_GT(swipe[i].x, swipe[i - 1].x);
+}
+
+TEST(LevelPlayer, SameScriptAndSeedGiveTheSameRecordAndBodiesChangeTheHash) {
+    auto play = [](float seconds) {
+        PlayerRun p;
+        LevelPlayer player(*p.run);
+        std::string error;
+        EXPECT_TRUE(player.Load(1, &error)) << error;
+        return player.Play(seconds);
+    };
+    const PlayResult a = play(1), b = play(1), c = play(1.5f);
+    EXPECT_EQ(a.ToJson(), b.ToJson());
+    EXPECT_NE(a.stateHash, c.stateHash) << "the falling bodies moved on, the hash must follow";
+
+    std::optional<engine::JsonValue> doc = engine::JsonValue::Parse(a.ToJson());
+    ASSERT_TRUE(doc && doc->IsObject());
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : doc->Members()) keys.push_back(k);
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"level", "outcome", "seconds", "events", "bodies", "stateHash"}));
+    EXPECT_EQ(doc->Find("stateHash")->String().size(), 16u);
+}
+
+TEST(LevelPlayer, ScriptsThatCannotBePlayedAreRefusedWithTheStep) {
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"[{\"at\": 1, \"tap\": ", "not valid JSON"},
+        {"{\"at\": 1, \"tap\": \"Pin_1\"}", "must be a list of steps"},
+        {"[3]", "step 1: expected an object"},
+        {"[{\"tap\": \"Pin_1\"}]", "step 1: \"at\" must be a number"},
+        {"[{\"at\": -1, \"tap\": \"Pin_1\"}]", "0 or more"},
+        {"[{\"at\": 1}]", "one of \"tap\" and \"swipe\""},
+        {"[{\"at\": 1, \"tap\": [1, 2], \"swipe\": [[0, 0], [1, 1]]}]", "one of \"tap\" and \"swipe\""},
+        {"[{\"at\": 1, \"tap\": 7}]", "\"tap\" takes an object's name or a point"},
+        {"[{\"at\": 1, \"tap\": [1, 2, 3]}]", "\"tap\" takes an object's name or a point"},
+        {"[{\"at\": 1, \"tap\": \"\"}]", "\"tap\" takes an object's name or a point"},
+        {"[{\"at\": 1, \"swipe\": [[0, 0]]}]", "\"swipe\" takes two points"},
+        {"[{\"at\": 1, \"swipe\": [[0, 0], [1, \"y\"]]}]", "\"swipe\" takes two points"},
+        {"[{\"at\": 1, \"tap\": \"A\", \"hold\": 2}]", "unknown field \"hold\""},
+        {"[{\"at\": 2, \"tap\": \"A\"}, {\"at\": 1, \"tap\": \"B\"}]", "step 2: \"at\" is earlier"},
+    };
+    for (const Case& c : cases) {
+        std::vector<PlayStep> steps;
+        std::string error;
+        EXPECT_FALSE(ParsePlayScript(c.text, steps, &error)) << c.text;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.text << "\n" << error;
+    }
+    EXPECT_EQ(Script("[]").size(), 0u);
+
+    PlayerRun p;
+    LevelPlayer player(*p.run);
+    std::string error;
+    ASSERT_TRUE(player.Load(1, &error)) << error;
+    EXPECT_FALSE(
+        player.SetScript(Script(R"([{"at": 0, "tap": [0, 0]}, {"at": 1, "tap": "Pin_9"}])"), &error));
+    EXPECT_EQ(error, "script step 2: no object named \"Pin_9\" in level 1");
+    EXPECT_FALSE(player.SetScript(Script(R"([{"at": 0, "tap": "Main Camera"}])"), &error));
+    EXPECT_NE(error.find("has no collider to tap"), std::string::npos) << error;
+}
+
+// ---- the shipped levels, played ------------------------------------------------------------
+
+// Each shipped level played the way it is meant to be: the operations the level counts arrive in
+// order, and what they free ends where the level's design says.
+TEST(ShippedLevels, PlayedAsDesignedTheyCountEveryOperationAndMoveWhatTheyFree) {
+    struct Where {
+        const char* object;
+        float minX, maxX, minY, maxY;  // world box it must end in
+    };
+    struct Case {
+        int level;
+        const char* script;
+        std::vector<std::string> operations;  // "path:active"
+        std::vector<Where> after;
+    };
+    const Case cases[] = {
+        {1, R"([{"at": 0.5, "tap": "Pin_1"}])", {"Lv_001/Object/Pin_1:1"}, {{"Rock", 0, 4.5f, -7, -4.5f}}},
+        // The chest waits for both pins, then drops to the floor.
+        {2,
+         R"([{"at": 0.3, "tap": "Pin_1"}, {"at": 1.5, "tap": "Pin_2"}])",
+         {"Lv_002/Object/Pin_1:1", "Lv_002/Object/Pin_2:1"},
+         {{"Chest", -1.5f, 1.5f, -7, -5.5f}}},
+        // Sliding the shelf away drops the gold; sliding it back takes the operation back.
+        {3,
+         R"([{"at": 0.3, "tap": "Slider_1"}, {"at": 2.5, "tap": "Slider_1"}])",
+         {"Lv_003/Object/Slider_1:1", "Lv_003/Object/Slider_1:0"},
+         {{"PileOfGold", -4.5f, 0, -7, -5.5f}}},
+        // A swipe across the rock's rope cuts it; the plank's ropes hang elsewhere and stay whole.
+        {4,
+         R"([{"at": 0.5, "swipe": [[-1.5, 5.2], [1.5, 5.2]]}])",
+         {"Lv_004/Object/RockRope/Rope:1"},
+         {{"Object/RockRope/Rock", -1.5f, 1.5f, -7, -5.5f}, {"Object/WoodRope/Wood", -3.5f, -1.7f, 1, 2.5f}}},
+        // The rock falls on the switch, the trapdoor opens and the sword drops to the hero's floor.
+        {5, R"([{"at": 0.3, "tap": "Pin_1"}])", {"Lv_005/Object/Pin_1:1"}, {{"Sword", -3, -1, -7, -5.5f}}},
+        // The lying pin is blocked until the upright one has gone; the rock then lands on the
+        // ramp and rolls to the right wall, and the gold below stays put.
+        {6,
+         R"([{"at": 0.3, "tap": "Pin_1"}, {"at": 1.0, "tap": "Pin_2"}, {"at": 1.6, "tap": "Pin_1"}])",
+         {"Lv_006/Object/Pin_2:1", "Lv_006/Object/Pin_1:1"},
+         {{"Rock", 2.5f, 4.5f, -1.5f, 0}, {"PileOfGold", 1.7f, 2.3f, -7, -6}}},
+    };
+    for (const Case& c : cases) {
+        if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
+        testing_support::TestRun run;
+        LevelPlayer player(*run);
+        std::string error;
+        ASSERT_TRUE(player.Load(c.level, &error)) << error;
+        ASSERT_TRUE(player.SetScript(Script(c.script), &error)) << c.level << ": " << error;
+        const PlayResult result = player.Play(6);
+        std::vector<std::string> operations;
+        for (const PlayEventRecord& e : result.events)
+            if (e.event == "ActiveObject") operations.push_back(e.object + ":" + (e.active ? "1" : "0"));
+        EXPECT_EQ(operations, c.operations) << "level " << c.level << "\n" << result.ToJson();
+        for (const Where& w : c.after) {
+            engine::GameObject* g = player.FindInLevel(w.object);
+            ASSERT_NE(g, nullptr) << c.level << ": " << w.object;
+            const engine::Vec3 at = g->GetTransform().Position();
+            EXPECT_TRUE(at.x >= w.minX && at.x <= w.maxX && at.y >= w.minY && at.y <= w.maxY)
+                << "level " << c.level << ": " << w.object << " ended at " << at.x << ", " << at.y;
+        }
+    }
+    if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
+}
+
+}  // namespace
