@@ -3,6 +3,7 @@
 #include <CLI/App.hpp>
 #include <CLI/Formatter.hpp>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -77,6 +78,15 @@ Mistake Explain(const CLI::App& root, const CLI::ParseError& error) {
     }
     // Validation and "is required" messages are already in our words, after the option's name.
     return {command, what};
+}
+
+bool AsksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") return false;
+        if (arg == "-h" || arg == "--help") return true;
+    }
+    return false;
 }
 
 std::vector<std::string> ArgumentsForParser(int argc, char** argv) {

@@ -22,6 +22,9 @@ struct Mistake {
 // Names the mistake in the player's terms: which option or argument, and what was wrong with it.
 Mistake Explain(const CLI::App& root, const CLI::ParseError& error);
 
+// -h or --help among the arguments, before any "--".
+bool AsksForHelp(int argc, char** argv);
+
 // The arguments as the parser should see them: "--name=" becomes "--name" and an empty value,
 // since the parser would otherwise take the argument after it as the value. Nothing after "--"
 // is touched.

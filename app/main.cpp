@@ -86,6 +86,12 @@ int main(int argc, char** argv) {
         std::printf("%s\n", e.what());
         return 0;
     } catch (const CLI::ParseError& e) {
+        // The parser checks values before it looks for --help; a player asking for help after a
+        // wrong value still gets the help, as from the usual tools.
+        if (AsksForHelp(argc, argv)) {
+            std::fputs(root.help().c_str(), stdout);
+            return 0;
+        }
         const Mistake mistake = Explain(root, e);
         return UsageError(app, mistake.command, mistake.message);
     }

@@ -88,8 +88,9 @@ TEST_F(CliTest, EachCommandHasItsOwnHelp) {
          {"--level", "--headless", "--script", "--seconds", "--seed", "--screenshot", "--frames", "\"tap\""}},
         {{"profile", "-h"}, {"--data-dir", "--set", "--json"}},
         {{"check-levels", "--help"}, {"FILE|DIR"}},
-        // Help after a command's options is still that command's.
+        // Help after a command's options is still that command's, even after a wrong value.
         {{"play", "--level", "1", "--help"}, {"--headless"}},
+        {{"play", "--level", "0", "-h"}, {"--headless"}},
     };
     for (const Case& c : cases) {
         RunResult r = Run(c.args);

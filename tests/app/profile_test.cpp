@@ -174,7 +174,7 @@ TEST_F(ProfileTest, HeartsShowTheTimeToTheNextOneAndImmunityItsTimeLeft) {
         // Counted this very second: the stored rest of the period stands (a slow machine may
         // have passed a second or two).
         {R"({"heart": 1, "updateHeartTime": )" + now + R"(, "reh": 600})", "",
-         "1 of 3, next in (10:00|9:5\d)", "none"},
+         "1 of 3, next in (10:00|9:5[0-9])", "none"},
         // Immune: the hearts are full whatever is stored.
         {R"({"heart": 0, "updateHeartTime": )" + now + R"(, "reh": 600})", R"({"thi": 299})", "3 of 3, full",
          "4:59 left"},
