@@ -10,7 +10,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "data/saver_data.h"
 #include "data/setting_data.h"
 #include "engine/json.h"
+#include "engine/json_value.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/runtime.h"
@@ -67,9 +71,23 @@ std::string StoredJson(engine::Prefs& prefs) {
         2);
 }
 
-// The stored entries copied into the run's own store, which has no file to write to.
-void CopyStore(const std::string& dataDir, engine::Prefs& into) {
-    engine::Prefs file((std::filesystem::path(dataDir) / "prefs.json").string());
+// The stored entries copied into the run's own store, which has no file to write to. A file
+// the store could not use is left where it is (the game would move it aside) and the profile
+// reads as fresh.
+void CopyStore(const AppContext& app, engine::Prefs& into) {
+    const std::filesystem::path path = std::filesystem::path(app.dataDir) / "prefs.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::optional<engine::JsonValue> doc = in ? engine::JsonValue::Parse(text.str()) : std::nullopt;
+    if (!doc || !doc->IsObject()) {
+        std::fprintf(stderr, "%s: profile: %s cannot be read; showing a fresh profile\n", app.program.c_str(),
+                     path.c_str());
+        return;
+    }
+    engine::Prefs file(path.string());
     file.Load();
     for (const auto& [key, value] : file.Entries()) {
         if (const auto* i = std::get_if<int32_t>(&value))
@@ -105,7 +123,7 @@ int RunProfile(const AppContext& appIn, const ProfileArgs& args) {
     engine::Runtime runtime(options);
     RegisterGameComponents(runtime.Registry());
     engine::Prefs& prefs = runtime.GetPrefs();
-    if (!writes && !app.dataDir.empty()) CopyStore(app.dataDir, prefs);
+    if (!writes && !app.dataDir.empty()) CopyStore(app, prefs);
 
     SaverData::LoadAll();
     // Credits the hearts earned since the last launch, as the game's start does, in memory.

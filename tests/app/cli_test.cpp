@@ -154,16 +154,20 @@ TEST_F(CliTest, CommandLineMistakesExitTwoWithOneLine) {
 
 // As a player without a display starts it: no DISPLAY, no WAYLAND_DISPLAY and no driver chosen.
 TEST_F(CliTest, WithoutADisplayItSaysSoInOneLineAndExitsOne) {
-    const auto started = std::chrono::steady_clock::now();
-    // Asked to close after 2 s: a game that found no display has long gone by then.
-    RunResult r = Run({}, {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, 2000);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_LT(seconds, 2.0);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(Lines(r.err), 1u) << r.err;
-    EXPECT_EQ(r.err.rfind("pinfall: ", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find("display"), std::string::npos) << r.err;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"play", "--level", "1"}}) {
+        const std::string shown = args.empty() ? "pinfall" : "pinfall " + args[0];
+        const auto started = std::chrono::steady_clock::now();
+        // Asked to close after 2 s: a game that found no display has long gone by then.
+        RunResult r = Run(args, {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, 2000);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_EQ(r.exitCode, 1) << shown << "\n" << r.err;
+        EXPECT_LT(seconds, 2.0) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_EQ(Lines(r.err), 1u) << shown << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind("pinfall: ", 0), 0u) << shown << "\n" << r.err;
+        EXPECT_NE(r.err.find("display"), std::string::npos) << shown << "\n" << r.err;
+    }
 }
 
 // Saving a setting makes the data folder, so that is where it shows.

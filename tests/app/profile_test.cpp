@@ -161,6 +161,15 @@ TEST_F(ProfileTest, TheSummaryIsTheProfileAtLaunchAndReadingChangesNothing) {
     EXPECT_EQ(o.config.TimePlayPerDay(), 4);
     RunSummary();
     EXPECT_EQ(Stored(), before) << "every read leaves the file byte for byte";
+
+    // A damaged store is not moved aside or repaired by a read either; it reads as fresh.
+    std::ofstream(data / "prefs.json") << "{\"PD\": ";
+    Ran r = Run({});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Summary(r.out).at("coins"), "0");
+    EXPECT_EQ(pinfall_run::Lines(r.err), 1u) << r.err;
+    EXPECT_EQ(Stored(), "{\"PD\": ");
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1) << "a file was added";
 }
 
 TEST_F(ProfileTest, HeartsShowTheTimeToTheNextOneAndImmunityItsTimeLeft) {
