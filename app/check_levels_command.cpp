@@ -2,9 +2,11 @@
 // the level rules; one line per fault on stdout, a count on stderr.
 //
 // Exit status: 0 no faults, 1 faults found, 2 a mistake on the command line.
+#include <CLI/App.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,26 +15,16 @@
 #include "engine/runtime.h"
 #include "game_components.h"
 #include "level_check.h"
+#include "option_checks.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int Usage(const std::string& message) {
-    std::fprintf(stderr, "pinfall: check-levels: %s (usage: pinfall check-levels [FILE|DIR])\n",
-                 message.c_str());
-    return 2;
-}
+constexpr const char* kName = "check-levels";
 
-int RunCheckLevels(const AppContext& app, const std::vector<std::string>& args) {
-    std::string target;
-    for (const std::string& a : args) {
-        if (a.size() > 1 && a[0] == '-') return Usage("unknown option '" + a + "'");
-        if (!target.empty()) return Usage("one file or folder at a time");
-        target = a;
-    }
-    const bool defaultFolder = target.empty();
-    if (defaultFolder) target = (fs::path(app.assetsDir) / "Levels").string();
+int RunCheckLevels(const AppContext& app, std::string target) {
+    if (target.empty()) target = (fs::path(app.assetsDir) / "Levels").string();
 
     std::error_code ec;
     std::vector<std::string> files;
@@ -44,7 +36,7 @@ int RunCheckLevels(const AppContext& app, const std::vector<std::string>& args) 
     } else if (fs::exists(target, ec)) {
         files.push_back(target);
     } else {
-        return Usage("no file or folder '" + target + "'");
+        return UsageError(app, kName, "no file or folder '" + target + "'");
     }
 
     engine::RuntimeOptions options;
@@ -67,7 +59,20 @@ int RunCheckLevels(const AppContext& app, const std::vector<std::string>& args) 
     return faults ? 1 : 0;
 }
 
+CommandRun DefineCheckLevels(CLI::App& command) {
+    auto target = std::make_shared<std::string>();
+    command
+        .add_option("FILE|DIR", *target, "a level file, or a folder of them (default: the shipped levels)")
+        ->type_name("")
+        ->check(option_checks::NonEmpty());
+    command.footer(
+        "One line per fault on stdout, each naming its file, and a count on stderr.\n"
+        "\n"
+        "Exit status: 0 no faults, 1 faults found, 2 a mistake on the command line.");
+    return [target](const AppContext& app) { return RunCheckLevels(app, *target); };
+}
+
 const CommandRegistration registerCheckLevels{
-    {"check-levels", "check level files (default: every shipped level) and list each fault", RunCheckLevels}};
+    {kName, "check level files (default: every shipped level) and list each fault", DefineCheckLevels}};
 
 }  // namespace

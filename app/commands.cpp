@@ -29,9 +29,12 @@ const Command* FindCommand(std::string_view name) {
     return nullptr;
 }
 
-const std::vector<Command>& ReservedCommands() {
-    static const std::vector<Command> reserved = {};
-    return reserved;
+int UsageError(const AppContext& app, std::string_view command, const std::string& message) {
+    const std::string where = command.empty() ? std::string() : std::string(command) + ": ";
+    const std::string help = command.empty() ? app.program : app.program + " " + std::string(command);
+    std::fprintf(stderr, "%s: %s%s (see %s --help)\n", app.program.c_str(), where.c_str(), message.c_str(),
+                 help.c_str());
+    return 2;
 }
 
 bool AppContext::EnsureDataDir() const {

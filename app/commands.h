@@ -1,15 +1,21 @@
 #pragma once
 // The executable's subcommands. A command lives in its own file and registers itself:
 //
-//     int RunPlay(const AppContext& app, const std::vector<std::string>& args);
-//     static const CommandRegistration registerPlay{{"play", "play a level headless or in a window",
-//     RunPlay}};
+//     CommandRun DefinePlay(CLI::App& command);  // declares its options, returns what runs
+//     const CommandRegistration registerPlay{{"play", "play a level headless or in a window",
+//     DefinePlay}};
 //
-// `pinfall NAME ARGS…` then calls it with the arguments after NAME; it returns the exit code
-// (0 success, 1 failure, 2 a usage mistake).
+// `pinfall NAME OPTIONS…` reads the options with NAME's own parser (so `pinfall NAME --help`
+// lists them) and then calls the run; it returns the exit code (0 success, 1 failure, 2 a usage
+// mistake).
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace CLI {
+class App;
+}
 
 struct AppContext {
     std::string program = "pinfall";  // for messages
@@ -21,12 +27,15 @@ struct AppContext {
     bool EnsureDataDir() const;
 };
 
-using CommandFn = int (*)(const AppContext& app, const std::vector<std::string>& args);
+// What a command does once its options are read; returns the exit code.
+using CommandRun = std::function<int(const AppContext& app)>;
 
 struct Command {
     const char* name;
     const char* help;  // one line for `pinfall --help`
-    CommandFn run;
+    // Declares the command's options, its help text and its checks on `command`; the run it
+    // returns reads the values the parser stored.
+    CommandRun (*define)(CLI::App& command);
 };
 
 struct CommandRegistration {
@@ -36,5 +45,7 @@ struct CommandRegistration {
 // Registered commands, sorted by name.
 std::vector<Command> Commands();
 const Command* FindCommand(std::string_view name);
-// Names set aside for commands still being written; they answer "not available yet".
-const std::vector<Command>& ReservedCommands();
+
+// A mistake on the command line: one line on stderr, "pinfall: play: MESSAGE (see pinfall play
+// --help)", or without the command's name for the program's own options. Returns 2.
+int UsageError(const AppContext& app, std::string_view command, const std::string& message);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "level/resources_data.h"
+
 namespace fs = std::filesystem;
 
 std::string DefaultDataDir() {
@@ -24,4 +26,11 @@ std::string DefaultAssetsDir() {
                 return fs::weakly_canonical(candidate, ec).string();
     }
     return PINFALL_ASSETS_DIR;
+}
+
+int ShippedLevels(const std::string& assetsDir) {
+    std::error_code ec;
+    int n = 0;
+    while (fs::is_regular_file(fs::path(assetsDir) / (ResourcesData::LevelPath(n) + ".json"), ec)) ++n;
+    return n;
 }

@@ -6,3 +6,5 @@
 std::string DefaultDataDir();
 // The assets folder installed beside the program, else the source tree's.
 std::string DefaultAssetsDir();
+// How many levels the assets hold: Levels/Lv_001.json, Lv_002.json … up to the first missing.
+int ShippedLevels(const std::string& assetsDir);

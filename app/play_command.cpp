@@ -2,16 +2,16 @@
 // of every body's final state as one JSON object on stdout) or in the window under the mouse.
 //
 //     pinfall play --headless --level N [--script FILE] [--seconds S] [--seed K]
-//     pinfall play --level N [--script FILE] [--seed K] [--screenshot FILE --frames N]
+//     pinfall play --level N [--script FILE] [--seconds S] [--seed K] [--screenshot FILE --frames N]
 //
 // Exit status: 0 played, 1 the window or the screenshot failed, 2 a bad command line, script or level.
+#include <CLI/App.hpp>
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,17 +27,23 @@
 #include "engine/sdl_backend.h"
 #include "game_components.h"
 #include "level_player.h"
+#include "option_checks.h"
+#include "paths.h"
 #include "window_mode.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kMaxSeconds = 3600;
+constexpr double kMaxSeconds = 3600;
+constexpr double kHeadlessSeconds = 20;
+constexpr const char* kName = "play";
 
 struct PlayArgs {
     bool headless = false;
-    int level = 0;
+    std::string level;  // digits, 1 or more; may be too long for any number type
     std::string script;
-    float seconds = 20;
+    double seconds = 0;  // 0: not given
     uint64_t seed = 1;
     std::string screenshot;
     long frames = 0;
@@ -48,71 +54,20 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-bool ParseWhole(const std::string& text, long min, long max, long& out) {
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || v < min || v > max) return false;
-    out = v;
-    return true;
-}
-
-// "" when the arguments make sense, else the one line saying why not.
-std::string ParseArgs(const std::vector<std::string>& args, PlayArgs& out) {
-    bool haveLevel = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], value;
-        bool inlineValue = false;
-        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            inlineValue = true;
-        }
-        if (name == "--headless") {
-            if (inlineValue) return "--headless takes no value";
-            out.headless = true;
-            continue;
-        }
-        if (name != "--level" && name != "--script" && name != "--seconds" && name != "--seed" &&
-            name != "--screenshot" && name != "--frames")
-            return "unknown option '" + name + "'";
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) return name + " needs a value";
-            value = args[++i];
-        }
-        if (value.empty()) return name + " needs a value";
-        long n = 0;
-        if (name == "--level") {
-            if (!ParseWhole(value, 1, 1'000'000, n))
-                return "--level needs a level number from 1, got '" + value + "'";
-            out.level = int(n);
-            haveLevel = true;
-        } else if (name == "--script") {
-            out.script = value;
-        } else if (name == "--seconds") {
-            errno = 0;
-            char* end = nullptr;
-            double s = std::strtod(value.c_str(), &end);
-            if (*end != '\0' || errno != 0 || !std::isfinite(s) || s <= 0 || s > kMaxSeconds)
-                return "--seconds needs game seconds above 0 (at most 3600), got '" + value + "'";
-            out.seconds = float(s);
-        } else if (name == "--seed") {
-            errno = 0;
-            char* end = nullptr;
-            unsigned long long s = std::strtoull(value.c_str(), &end, 10);
-            if (*end != '\0' || errno != 0 || value[0] == '-')
-                return "--seed needs a whole number, got '" + value + "'";
-            out.seed = s;
-        } else if (name == "--screenshot") {
-            out.screenshot = value;
-        } else if (!ParseWhole(value, 1, 10'000'000, out.frames)) {
-            return "--frames needs a whole number above 0, got '" + value + "'";
-        }
-    }
-    if (!haveLevel) return "--level N is needed (the level's number, from 1)";
-    if (out.headless && (!out.screenshot.empty() || out.frames > 0))
-        return "--screenshot and --frames are for the window, not --headless";
-    return {};
+// The level's number once it is known to be shipped; else the line saying which are.
+std::optional<int> ShippedLevel(const AppContext& app, const std::string& text, std::string& error) {
+    const int shipped = ShippedLevels(app.assetsDir);
+    const std::optional<uint64_t> n = ParseWhole(text);
+    if (n && *n <= uint64_t(shipped)) return int(*n);
+    const std::string number = n ? std::to_string(*n) : text;
+    if (shipped == 0)
+        error = "level " + number + " is not shipped: there are no levels in " +
+                (fs::path(app.assetsDir) / "Levels").string();
+    else if (shipped == 1)
+        error = "level " + number + " is not shipped: only level 1 is";
+    else
+        error = "level " + number + " is not shipped: levels 1 to " + std::to_string(shipped) + " are";
+    return std::nullopt;
 }
 
 // Reads and checks the script; "" when fine.
@@ -139,21 +94,21 @@ engine::RuntimeOptions Options(const AppContext& app, const PlayArgs& a, engine:
 
 // Places the level and the script; "" when both are fine. The loader's own log lines are held
 // back so that a bad level is the one line the caller prints.
-std::string Prepare(LevelPlayer& player, const PlayArgs& a, std::vector<PlayStep> steps) {
+std::string Prepare(LevelPlayer& player, int level, std::vector<PlayStep> steps) {
     engine::Log::SetConsoleEnabled(false);
     std::string error;
-    bool ok = player.Load(a.level, &error) && player.SetScript(std::move(steps), &error);
+    bool ok = player.Load(level, &error) && player.SetScript(std::move(steps), &error);
     engine::Log::SetConsoleEnabled(true);
     return ok ? std::string{} : error;
 }
 
-int PlayHeadless(const AppContext& app, const PlayArgs& a, std::vector<PlayStep> steps) {
+int PlayHeadless(const AppContext& app, const PlayArgs& a, int level, std::vector<PlayStep> steps) {
     engine::ManualClock clock;
     engine::Runtime runtime(Options(app, a, &clock));
     RegisterGameComponents(runtime.Registry());
     LevelPlayer player(runtime);
-    if (std::string error = Prepare(player, a, std::move(steps)); !error.empty()) return Fail(error);
-    PlayResult result = player.Play(a.seconds);
+    if (std::string error = Prepare(player, level, std::move(steps)); !error.empty()) return Fail(error);
+    PlayResult result = player.Play(float(a.seconds > 0 ? a.seconds : kHeadlessSeconds));
     std::printf("%s\n", result.ToJson().c_str());
     std::fflush(stdout);
     engine::Log::SetConsoleEnabled(false);
@@ -194,7 +149,7 @@ void MarkSpots(engine::GameObject& root) {
     });
 }
 
-int PlayInWindow(const AppContext& app, const PlayArgs& a, std::vector<PlayStep> steps) {
+int PlayInWindow(const AppContext& app, const PlayArgs& a, int level, std::vector<PlayStep> steps) {
     auto backend = OpenWindow(app);
     if (!backend) return 1;
     engine::ManualClock clock;
@@ -203,24 +158,73 @@ int PlayInWindow(const AppContext& app, const PlayArgs& a, std::vector<PlayStep>
     engine::Runtime runtime(options);
     RegisterGameComponents(runtime.Registry());
     LevelPlayer player(runtime);
-    if (std::string error = Prepare(player, a, std::move(steps)); !error.empty()) return Fail(error);
+    if (std::string error = Prepare(player, level, std::move(steps)); !error.empty()) return Fail(error);
     if (engine::GameObject* root = player.LevelRoot()) MarkSpots(*root);
 
     WindowRun run;
     run.screenshot = a.screenshot;
-    run.frames = a.frames > 0 ? a.frames : (a.screenshot.empty() ? 0 : 120);
+    run.seconds = a.seconds;
+    // A picture needs frames to show unless the game seconds end the run; two seconds lets the
+    // opening moves settle.
+    run.frames = a.frames > 0 ? a.frames : (a.screenshot.empty() || a.seconds > 0 ? 0 : 120);
     return RunFrames(app, *backend, runtime, run, [&](float dt) { player.Frame(dt); });
 }
 
-int RunPlay(const AppContext& app, const std::vector<std::string>& args) {
-    PlayArgs a;
-    if (std::string error = ParseArgs(args, a); !error.empty()) return Fail(error);
+int RunPlay(const AppContext& app, const PlayArgs& a) {
+    if (a.headless && (!a.screenshot.empty() || a.frames > 0))
+        return UsageError(app, kName, "--screenshot and --frames are for the window, not --headless");
+    std::string notShipped;
+    const std::optional<int> level = ShippedLevel(app, a.level, notShipped);
+    if (!level) return Fail(notShipped);
     std::vector<PlayStep> steps;
     if (std::string error = LoadScript(a.script, steps); !error.empty()) return Fail(error);
-    return a.headless ? PlayHeadless(app, a, std::move(steps)) : PlayInWindow(app, a, std::move(steps));
+    return a.headless ? PlayHeadless(app, a, *level, std::move(steps))
+                      : PlayInWindow(app, a, *level, std::move(steps));
+}
+
+CommandRun DefinePlay(CLI::App& command) {
+    namespace check = option_checks;
+    auto a = std::make_shared<PlayArgs>();
+    command.add_option("--level", a->level, "the level to play, from 1")
+        ->option_text("N")
+        ->required()
+        ->check(check::WholeNumber(1, check::kNoLimit, "a level number"));
+    command.add_flag("--headless", a->headless, "play without a window and print the outcome as JSON")
+        ->disable_flag_override();
+    command.add_option("--script", a->script, "the taps to play, a JSON file (below)")
+        ->option_text("FILE")
+        ->check(check::NonEmpty());
+    command
+        .add_option("--seconds", a->seconds,
+                    "game seconds to play, at most 3600 (headless: 20 unless\n"
+                    "given; in the window: until it is closed)")
+        ->option_text("S")
+        ->check(check::Seconds(kMaxSeconds));
+    command.add_option("--seed", a->seed, "the seed of every random draw (default: 1)")
+        ->option_text("K")
+        ->check(check::WholeNumber(0, UINT64_MAX));
+    command.add_option("--screenshot", a->screenshot, "in the window: save its picture after the last frame")
+        ->option_text("FILE")
+        ->check(check::NonEmpty());
+    command.add_option("--frames", a->frames, "in the window: render N frames at a steady 60 Hz, then exit")
+        ->option_text("N")
+        ->check(check::WholeNumber(1, 10'000'000));
+    command.footer(
+        "Headless, the level is played at the fixed step with the script's taps, and the outcome, the\n"
+        "events and a hash of every body's final state are printed as one JSON object; the same\n"
+        "command prints the same line on every run. In the window the mouse plays.\n"
+        "\n"
+        "A play script is a JSON list of steps, each at a game time in seconds:\n"
+        "  [{\"at\": 0.5, \"tap\": \"Pin_1\"}, {\"at\": 1.0, \"tap\": [0, 2]},\n"
+        "   {\"at\": 2.0, \"swipe\": [[-1, 3], [1, 3]]}]\n"
+        "A tap names an object of the level or a world point; a swipe goes from one point to another.\n"
+        "\n"
+        "Exit status: 0 played, 1 the window or the screenshot failed, 2 a bad command line, script or\n"
+        "level.");
+    return [a](const AppContext& app) { return RunPlay(app, *a); };
 }
 
 const CommandRegistration registerPlay{
-    {"play", "play a level, headless with a tap script or in the window", RunPlay}};
+    {kName, "play a level, headless with a tap script or in the window", DefinePlay}};
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -35,9 +36,13 @@ int RunFrames(const AppContext& app, engine::Backend& backend, engine::Runtime& 
               const std::function<void(float)>& frame) {
     // A run with a frame count is for pictures and tests: fixed frame times make it repeatable.
     const bool scripted = run.frames > 0;
+    // Counted in fixed steps, as headless play counts them, so S seconds are the same steps in both.
+    const engine::Time& time = runtime.GetTime();
+    const long steps = run.seconds > 0 ? std::lround(run.seconds / time.fixedDeltaTime) : 0;
+    auto stepsDone = [&] { return steps > 0 && std::lround(time.fixedTime / time.fixedDeltaTime) >= steps; };
     double last = backend.Seconds();
     std::vector<engine::PointerInput> pointer;
-    for (long f = 0; !scripted || f < run.frames; ++f) {
+    for (long f = 0; (!scripted || f < run.frames) && !stepsDone(); ++f) {
         pointer.clear();
         if (!backend.PollEvents(pointer)) break;
         for (const auto& p : pointer) runtime.GetInput().Push(p);

@@ -1,6 +1,7 @@
 #include "level_player.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,24 @@ const char* ConditionName(Condition c) {
 // Game seconds as printed: whole microseconds, so float noise below that never shows.
 double Seconds(double t) {
     return std::round(t * 1e6) / 1e6;
+}
+
+// The step is a float standing for a short decimal (0.02 s); the time played is the step count
+// times that decimal, worked in whole numbers so that 3000 steps read 60 and not 59.999999.
+double SteppedSeconds(long steps, float step) {
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, step, std::chars_format::fixed);
+    int64_t digits = 0, scale = 1;
+    bool fraction = false;
+    for (const char* c = text; c < written.ptr; ++c) {
+        if (*c == '.') {
+            fraction = true;
+            continue;
+        }
+        digits = digits * 10 + (*c - '0');
+        if (fraction) scale *= 10;
+    }
+    return double(int64_t(steps) * digits) / double(scale);
 }
 
 bool ReadPoint(const engine::JsonValue& v, engine::Vec2& out) {
@@ -357,7 +376,7 @@ PlayResult LevelPlayer::Result() const {
     PlayResult r;
     r.level = levelNumber;
     r.outcome = Ended() ? outcome : "none";
-    r.seconds = Seconds(double(frame) * runtime.GetTime().fixedDeltaTime);
+    r.seconds = SteppedSeconds(frame, runtime.GetTime().fixedDeltaTime);
     r.events = events;
     r.stateHash = BodyStateHash(runtime, &r.bodies);
     return r;

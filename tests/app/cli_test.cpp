@@ -46,8 +46,9 @@ protected:
         return pinfall_run::Run(dir, args, env, terminateAfterMs);
     }
 
-    // The window without a display: SDL's dummy driver and its software renderer, so the
-    // picture is the same on every machine.
+    // The window on a machine with no display, as its owner would run it: SDL's dummy driver,
+    // and its software renderer so that a picture is the same on every machine. Only tests that
+    // need a window use this; what a player without a display sees is tested without it.
     RunResult RunOffscreen(std::vector<std::string> args, std::map<std::string, std::string> env = {},
                            int terminateAfterMs = -1) {
         env.emplace("SDL_VIDEODRIVER", "dummy");
@@ -76,6 +77,31 @@ TEST_F(CliTest, HelpGoesToStdoutAndNamesTheCommands) {
     EXPECT_EQ(Run({"--help", "--bogus"}).exitCode, 0);
 }
 
+// Each command's own help: its usage line and every option it takes, and nothing on stderr.
+TEST_F(CliTest, EachCommandHasItsOwnHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<const char*> names;
+    };
+    const Case cases[] = {
+        {{"play", "--help"},
+         {"--level", "--headless", "--script", "--seconds", "--seed", "--screenshot", "--frames", "\"tap\""}},
+        {{"profile", "-h"}, {"--data-dir", "--set", "--json"}},
+        {{"check-levels", "--help"}, {"FILE|DIR"}},
+        // Help after a command's options is still that command's, even after a wrong value.
+        {{"play", "--level", "1", "--help"}, {"--headless"}},
+        {{"play", "--level", "0", "-h"}, {"--headless"}},
+    };
+    for (const Case& c : cases) {
+        RunResult r = Run(c.args);
+        EXPECT_EQ(r.exitCode, 0) << c.args[0];
+        EXPECT_EQ(r.err, "") << c.args[0];
+        EXPECT_EQ(r.out.rfind("Usage: pinfall " + c.args[0] + " ", 0), 0u) << r.out;
+        for (const char* name : c.names)
+            EXPECT_NE(r.out.find(name), std::string::npos) << c.args[0] << ": " << name;
+    }
+}
+
 TEST_F(CliTest, VersionPrintsNameVersionAndIdentifier) {
     RunResult r = Run({"--version"});
     EXPECT_EQ(r.exitCode, 0);
@@ -99,13 +125,20 @@ TEST_F(CliTest, CommandLineMistakesExitTwoWithOneLine) {
         {{"--frames", "12x"}, "--frames"},
         {{"--frames=-3"}, "--frames"},
         {{"--data-dir="}, "needs a value"},
-        {{"--version=2"}, "takes no value"},
+        {{"--data-dir=", "profile"}, "needs a value"},
+        {{"--version=2"}, "option '--version' takes no value"},
+        {{"--help=yes"}, "option '--help' takes no value"},
+        {{"play", "--help=yes"}, "pinfall: play: option '--help' takes no value"},
         {{"--assets", "/nonexistent/pinfall-assets"}, "no assets folder"},
         {{"dance"}, "unknown command 'dance'"},
-        {{"play"}, "--level N is needed"},
-        {{"check-levels", "--all"}, "unknown option '--all'"},
-        {{"profile", "--level", "3"}, "unknown option '--level'"},
-        {{"--screenshot", "a.png", "play"}, "for the window"},
+        {{"play"}, "pinfall: play: --level is required"},
+        {{"play", "--level", "1", "--headless=no"}, "option '--headless' takes no value"},
+        {{"check-levels", "--all"}, "pinfall: check-levels: unknown option '--all'"},
+        {{"profile", "--level", "3"}, "pinfall: profile: unknown option '--level'"},
+        {{"profile", "--set"}, "pinfall: profile: option '--set' needs a value"},
+        {{"--screenshot", "a.png", "play", "--level", "1"}, "for the window"},
+        // The program's option, though given with a command: the line names no command.
+        {{"--frames", "0", "play", "--level", "1"}, "pinfall: --frames: expected a whole number"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -119,16 +152,25 @@ TEST_F(CliTest, CommandLineMistakesExitTwoWithOneLine) {
     }
 }
 
+// As a player without a display starts it: no DISPLAY, no WAYLAND_DISPLAY and no driver chosen.
 TEST_F(CliTest, WithoutADisplayItSaysSoInOneLineAndExitsOne) {
-    RunResult r = Run({}, {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err,
-              "pinfall: no display found (set DISPLAY or run under xvfb-run); headless play: pinfall play "
-              "--headless "
-              "--level N\n");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"play", "--level", "1"}}) {
+        const std::string shown = args.empty() ? "pinfall" : "pinfall " + args[0];
+        const auto started = std::chrono::steady_clock::now();
+        // Asked to close after 2 s: a game that found no display has long gone by then.
+        RunResult r = Run(args, {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, 2000);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_EQ(r.exitCode, 1) << shown << "\n" << r.err;
+        EXPECT_LT(seconds, 2.0) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_EQ(Lines(r.err), 1u) << shown << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind("pinfall: ", 0), 0u) << shown << "\n" << r.err;
+        EXPECT_NE(r.err.find("display"), std::string::npos) << shown << "\n" << r.err;
+    }
 }
 
+// Saving a setting makes the data folder, so that is where it shows.
 TEST_F(CliTest, DataFolderFollowsXdgThenHomeThenTheOption) {
     struct Case {
         std::map<std::string, std::string> env;
@@ -144,21 +186,23 @@ TEST_F(CliTest, DataFolderFollowsXdgThenHomeThenTheOption) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
-        args.insert(args.end(), {"--frames", "1"});
-        RunResult r = RunOffscreen(args, c.env);
+        args.insert(args.end(), {"profile", "--set", "music=on"});
+        RunResult r = Run(args, c.env);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_TRUE(fs::is_directory(c.expected)) << c.expected;
+        EXPECT_TRUE(fs::exists(c.expected / "prefs.json")) << c.expected;
         fs::remove_all(home / ".local");
     }
 }
 
-// SDL turns SIGTERM into the same quit event as closing the window.
+// SDL turns SIGTERM into the same quit event as closing the window. The dummy driver gives the
+// window to close on a machine without a display.
 TEST_F(CliTest, ClosingTheWindowEndsTheGameCleanly) {
     RunResult r = RunOffscreen({"--data-dir", (dir / "d").string()}, {}, 700);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err.find("[E]"), std::string::npos) << r.err;
 }
 
+// Text is only drawn in a window, hence the dummy driver.
 TEST_F(CliTest, RunsOnWithoutASoundDeviceOrTheChosenFont) {
     RunResult r = RunOffscreen({"--frames", "3"}, {{"SDL_AUDIODRIVER", "no-such-driver"},
                                                    {"PINFALL_FONT", (dir / "missing.ttf").string()}});

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -29,8 +31,17 @@ protected:
     }
     void TearDown() override { fs::remove_all(scratch); }
     pinfall_run::Result Run(const std::vector<std::string>& args,
-                            const std::map<std::string, std::string>& env = {}) {
-        return pinfall_run::Run(scratch, args, env);
+                            const std::map<std::string, std::string>& env = {}, int terminateAfterMs = -1) {
+        return pinfall_run::Run(scratch, args, env, terminateAfterMs);
+    }
+    // The shipped levels, counted as the game counts them: Lv_001.json on, up to the first gap.
+    static int ShippedLevels() {
+        int n = 0;
+        char name[32];
+        while (std::snprintf(name, sizeof name, "Lv_%03d.json", n + 1),
+               fs::exists(fs::path(PINFALL_ASSETS_DIR) / "Levels" / name))
+            ++n;
+        return n;
     }
     std::string Write(const std::string& name, const std::string& text) {
         const fs::path p = scratch / name;
@@ -75,9 +86,10 @@ TEST_F(PlayCommand, TappingAPinByNameSendsActiveObject) {
 TEST_F(PlayCommand, BadScriptsLevelsAndOptionsExitTwoWithOneLine) {
     struct Case {
         std::vector<std::string> args;
-        const char* says;
+        std::string says;
     };
     const std::string assets = kPlayAssets.string();
+    const std::string pastTheEnd = " is not shipped: levels 1 to " + std::to_string(ShippedLevels()) + " are";
     const Case cases[] = {
         {{"play", "--headless", "--level", "1", "--script", Write("bad.json", "[{\"at\": \"soon\"}]")},
          "bad.json: step 1: \"at\" must be a number"},
@@ -89,11 +101,20 @@ TEST_F(PlayCommand, BadScriptsLevelsAndOptionsExitTwoWithOneLine) {
         {{"--assets", assets, "play", "--headless", "--level", "1"}, "unknown component 'TapProbe'"},
         {{"--assets", assets, "play", "--headless", "--level", "2"}, "level 2 is faulty"},
         {{"--assets", assets, "play", "--headless", "--level", "3"},
-         "level 3 has no file Levels/Lv_003.json"},
-        {{"play", "--headless", "--level", "0"}, "--level needs a level number from 1"},
-        {{"play", "--headless", "--level", "600"}, "level 600 does not exist"},
-        {{"play", "--headless"}, "--level N is needed"},
+         "level 3 is not shipped: levels 1 to 2 are"},
+        {{"play", "--headless", "--level", "0"}, "--level: expected a level number from 1, got '0'"},
+        {{"play", "--headless", "--level", "-1"}, "--level: expected a level number from 1, got '-1'"},
+        // Every number past the end gets the same answer, however large.
+        {{"play", "--headless", "--level", std::to_string(ShippedLevels() + 1)},
+         "level " + std::to_string(ShippedLevels() + 1) + pastTheEnd},
+        {{"play", "--headless", "--level", "600"}, "level 600" + pastTheEnd},
+        {{"play", "--headless", "--level", "1000000"}, "level 1000000" + pastTheEnd},
+        {{"play", "--headless", "--level", "1000001"}, "level 1000001" + pastTheEnd},
+        {{"play", "--headless", "--level", "123456789012345678901234567890"},
+         "level 123456789012345678901234567890" + pastTheEnd},
+        {{"play", "--headless"}, "--level is required"},
         {{"play", "--headless", "--level", "1", "--seconds", "-2"}, "--seconds"},
+        {{"play", "--headless", "--level", "1", "--seconds", "3601"}, "--seconds"},
         {{"play", "--headless", "--level", "1", "--seed", "x"}, "--seed"},
         {{"play", "--headless", "--level", "1", "--frames", "5"}, "not --headless"},
         {{"play", "--level", "1", "--loud"}, "unknown option '--loud'"},
@@ -110,6 +131,17 @@ TEST_F(PlayCommand, BadScriptsLevelsAndOptionsExitTwoWithOneLine) {
     }
 }
 
+// The time played is the step count times the step, with no float left-overs in the record.
+TEST_F(PlayCommand, TheSecondsPlayedAreReportedExactly) {
+    for (const auto& [given, played] : {std::pair{"60", 60.0}, {"7.3", 7.3}, {"0.1", 0.1}, {"0.02", 0.02}}) {
+        pinfall_run::Result r = Run({"play", "--headless", "--level", "1", "--seconds", given});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::optional<engine::JsonValue> doc = engine::JsonValue::Parse(r.out);
+        ASSERT_TRUE(doc && doc->Find("seconds")) << r.out;
+        EXPECT_EQ(doc->Find("seconds")->Number(), played) << r.out;
+    }
+}
+
 // The window under SDL's dummy driver: the level is drawn and the picture saved.
 TEST_F(PlayCommand, InTheWindowTheLevelIsDrawnAndAPictureSaved) {
     const fs::path picture = scratch / "level.bmp";
@@ -118,6 +150,19 @@ TEST_F(PlayCommand, InTheWindowTheLevelIsDrawnAndAPictureSaved) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     ASSERT_TRUE(fs::exists(picture)) << r.err;
     EXPECT_GT(fs::file_size(picture), 540u * 960u);
+}
+
+// Game seconds pass at the pace of real ones in the window, so half a second of play closes it
+// soon after; a window that ignored --seconds would stay until it is told to close at 10 s.
+// The dummy driver gives the window on a machine without a display.
+TEST_F(PlayCommand, InTheWindowSecondsCloseIt) {
+    const auto started = std::chrono::steady_clock::now();
+    pinfall_run::Result r =
+        Run({"play", "--level", "1", "--seconds", "0.5"}, {{"SDL_VIDEODRIVER", "dummy"}}, 10'000);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_GE(seconds, 0.45);
+    EXPECT_LT(seconds, 8.0);
 }
 
 }  // namespace
