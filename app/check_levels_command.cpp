@@ -13,7 +13,6 @@
 #include "commands.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "game_components.h"
 #include "level_check.h"
 #include "option_checks.h"
 
@@ -39,11 +38,8 @@ int RunCheckLevels(const AppContext& app, std::string target) {
         return UsageError(app, kName, "no file or folder '" + target + "'");
     }
 
-    engine::RuntimeOptions options;
-    options.assetsRoot = app.assetsDir;
-    options.appId = app.appId;
-    engine::Runtime runtime(options);
-    RegisterGameComponents(runtime.Registry());
+    Session session(app.RunOptions());
+    engine::Runtime& runtime = session.Runtime();
     // The template loader logs each fault too; here the report below is the whole story.
     engine::Log::SetConsoleEnabled(false);
 

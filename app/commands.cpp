@@ -37,6 +37,13 @@ int UsageError(const AppContext& app, std::string_view command, const std::strin
     return 2;
 }
 
+SessionOptions AppContext::RunOptions() const {
+    SessionOptions o;
+    o.assetsRoot = assetsDir;
+    o.appId = appId;
+    return o;
+}
+
 bool AppContext::EnsureDataDir() const {
     if (dataDir.empty()) return false;
     std::error_code ec;

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "session.h"
+
 namespace CLI {
 class App;
 }
@@ -25,6 +27,9 @@ struct AppContext {
     std::string dataDir;              // where preferences are saved; made by EnsureDataDir
     // Creates the data folder; false (with a message on stderr) when it cannot.
     bool EnsureDataDir() const;
+    // What every run of this program starts from: its assets and identifier, the profile kept
+    // in memory (a command that saves sets the data folder itself).
+    SessionOptions RunOptions() const;
 };
 
 // What a command does once its options are read; returns the exit code.

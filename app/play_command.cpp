@@ -25,7 +25,6 @@
 #include "engine/platform.h"
 #include "engine/runtime.h"
 #include "engine/sdl_backend.h"
-#include "game_components.h"
 #include "level_player.h"
 #include "option_checks.h"
 #include "paths.h"
@@ -82,14 +81,23 @@ std::string LoadScript(const std::string& path, std::vector<PlayStep>& steps) {
     return {};
 }
 
-engine::RuntimeOptions Options(const AppContext& app, const PlayArgs& a, engine::Clock* clock) {
-    engine::RuntimeOptions o;
-    o.assetsRoot = app.assetsDir;
-    o.appId = app.appId;
+// A booted game with its managers in place. Preferences stay in memory: a played level never
+// touches the player's own profile.
+SessionOptions Options(const AppContext& app, const PlayArgs& a, engine::Clock* clock) {
+    SessionOptions o = app.RunOptions();
     o.seed = a.seed;
-    // Preferences stay in memory: a played level never touches the player's own profile.
     o.clock = clock;
+    o.boot = true;
     return o;
+}
+
+// Boots the game quietly: what matters to this command is whether the level can be played, and
+// that is the one line it prints.
+std::unique_ptr<Session> Boot(const SessionOptions& options) {
+    engine::Log::SetConsoleEnabled(false);
+    auto session = std::make_unique<Session>(options);
+    engine::Log::SetConsoleEnabled(true);
+    return session;
 }
 
 // Places the level and the script; "" when both are fine. The loader's own log lines are held
@@ -103,9 +111,12 @@ std::string Prepare(LevelPlayer& player, int level, std::vector<PlayStep> steps)
 }
 
 int PlayHeadless(const AppContext& app, const PlayArgs& a, int level, std::vector<PlayStep> steps) {
+    // The game's progress lines are for its own console; a scripted play shows only what is wrong.
+    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     engine::ManualClock clock;
-    engine::Runtime runtime(Options(app, a, &clock));
-    RegisterGameComponents(runtime.Registry());
+    std::unique_ptr<Session> session = Boot(Options(app, a, &clock));
+    if (!session->Booted()) return Fail("the game scene did not load from " + app.assetsDir);
+    engine::Runtime& runtime = session->Runtime();
     LevelPlayer player(runtime);
     if (std::string error = Prepare(player, level, std::move(steps)); !error.empty()) return Fail(error);
     PlayResult result = player.Play(float(a.seconds > 0 ? a.seconds : kHeadlessSeconds));
@@ -153,10 +164,11 @@ int PlayInWindow(const AppContext& app, const PlayArgs& a, int level, std::vecto
     auto backend = OpenWindow(app);
     if (!backend) return 1;
     engine::ManualClock clock;
-    engine::RuntimeOptions options = Options(app, a, &clock);
+    SessionOptions options = Options(app, a, &clock);
     options.backend = backend.get();
-    engine::Runtime runtime(options);
-    RegisterGameComponents(runtime.Registry());
+    std::unique_ptr<Session> session = Boot(options);
+    if (!session->Booted()) return Fail("the game scene did not load from " + app.assetsDir);
+    engine::Runtime& runtime = session->Runtime();
     LevelPlayer player(runtime);
     if (std::string error = Prepare(player, level, std::move(steps)); !error.empty()) return Fail(error);
     if (engine::GameObject* root = player.LevelRoot()) MarkSpots(*root);

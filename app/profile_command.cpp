@@ -27,7 +27,6 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/runtime.h"
-#include "game_components.h"
 #include "level/count_down_manager.h"
 #include "option_checks.h"
 #include "profile_settings.h"
@@ -116,12 +115,10 @@ int RunProfile(const AppContext& appIn, const ProfileArgs& args) {
     // The loaders' progress lines and warnings (managers made on first use, outside a scene) are
     // for the game's log, not for this command's reader; errors such as a record kept aside stay.
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    engine::RuntimeOptions options;
-    options.assetsRoot = app.assetsDir;
-    options.appId = app.appId;
+    SessionOptions options = app.RunOptions();
     if (writes) options.dataDir = app.dataDir;
-    engine::Runtime runtime(options);
-    RegisterGameComponents(runtime.Registry());
+    Session session(options);
+    engine::Runtime& runtime = session.Runtime();
     engine::Prefs& prefs = runtime.GetPrefs();
     if (!writes && !app.dataDir.empty()) CopyStore(app, prefs);
 
