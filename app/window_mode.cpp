@@ -36,11 +36,11 @@ int RunFrames(const AppContext& app, engine::Backend& backend, engine::Runtime& 
     // A run with a frame count is for pictures and tests: fixed frame times make it repeatable.
     const bool scripted = run.frames > 0;
     double last = backend.Seconds();
-    std::vector<engine::PointerInput> pointer;
+    engine::InputEvents events;
     for (long f = 0; !scripted || f < run.frames; ++f) {
-        pointer.clear();
-        if (!backend.PollEvents(pointer)) break;
-        for (const auto& p : pointer) runtime.GetInput().Push(p);
+        events.Clear();
+        if (!backend.PollEvents(events)) break;
+        runtime.GetInput().Push(events);
         double now = backend.Seconds();
         double dt = scripted ? kFrameSeconds : std::clamp(now - last, 0.0, kMaxFrameSeconds);
         last = now;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/sprite.h"
 
 namespace engine::sdl {
 
@@ -16,8 +17,12 @@ SDL_Color ToSdl(Color c) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int logicalWidth, int logicalHeight)
-    : sdl(renderer), logical(float(logicalWidth), float(logicalHeight)), text(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Vec2 screenSize, float scale)
+    : sdl(renderer),
+      logical(screenSize),
+      pixelScale(std::clamp(scale, 0.25f, 4.0f)),
+      text(renderer),
+      sprites(renderer) {
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     MakeCanvas();
     Target();
@@ -42,14 +47,17 @@ bool SdlRenderer::MakeCanvas() {
     return true;
 }
 
-bool SdlRenderer::SetPixelScale(float scale) {
+bool SdlRenderer::Resize(Vec2 screenSize, float scale) {
     scale = std::clamp(scale, 0.25f, 4.0f);
-    int w = std::max(1, int(std::lround(logical.x * scale)));
-    int h = std::max(1, int(std::lround(logical.y * scale)));
-    if (canvas && w == canvasWidth && h == canvasHeight) return true;
+    screenSize = {std::max(1.0f, screenSize.x), std::max(1.0f, screenSize.y)};
+    int w = std::max(1, int(std::lround(screenSize.x * scale)));
+    int h = std::max(1, int(std::lround(screenSize.y * scale)));
+    logical = screenSize;
+    if (canvas && w == canvasWidth && h == canvasHeight && scale == pixelScale) return true;
+    // Text was rasterised for the old scale. Pictures are kept by size, so the old ones simply
+    // stop being asked for and age out.
+    if (scale != pixelScale) text.Clear();
     pixelScale = scale;
-    // Text was rasterised for the old scale.
-    text.Clear();
     bool ok = MakeCanvas();
     Target();
     return ok;
@@ -61,17 +69,13 @@ void SdlRenderer::Target() {
 
 void SdlRenderer::DeviceReset() {
     text.Clear();
+    sprites.Clear();
     MakeCanvas();
     Target();
 }
 
-void SdlRenderer::SetView(Vec2 center, float halfHeight) {
-    viewCenter = center;
-    viewHalfHeight = halfHeight > 1e-6f ? halfHeight : 1e-6f;
-}
-
 SDL_FPoint SdlRenderer::ToCanvas(Vec2 world) const {
-    Vec2 s = WorldToScreen(world);
+    Vec2 s = view.WorldToScreen(world);
     return {s.x * pixelScale, s.y * pixelScale};
 }
 
@@ -103,7 +107,7 @@ void SdlRenderer::FillRect(Vec2 center, Vec2 size, float angleDegrees, Color col
 
 void SdlRenderer::FillCircle(Vec2 center, float radius, Color color) {
     if (radius <= 0) return;
-    float radiusPixels = radius * (logical.y / (2 * viewHalfHeight)) * pixelScale;
+    float radiusPixels = radius * view.PixelsPerUnit() * pixelScale;
     // Segments by size, so a coin stays cheap and a large boulder stays round.
     int segments = std::clamp(int(radiusPixels * 0.6f), 12, 96);
     points.clear();
@@ -126,7 +130,7 @@ void SdlRenderer::Line(Vec2 a, Vec2 b, float width, Color color) {
     float length = std::sqrt(dx * dx + dy * dy);
     if (length < 1e-4f) return;
     // At least one pixel wide, so hairlines (rope guides, outlines) never vanish.
-    float half = std::max(width * (logical.y / (2 * viewHalfHeight)) * pixelScale, 1.0f) / 2;
+    float half = std::max(width * view.PixelsPerUnit() * pixelScale, 1.0f) / 2;
     float nx = -dy / length * half, ny = dx / length * half;
     SDL_FPoint quad[4] = {
         {pa.x + nx, pa.y + ny}, {pb.x + nx, pb.y + ny}, {pb.x - nx, pb.y - ny}, {pa.x - nx, pa.y - ny}};
@@ -157,8 +161,29 @@ void SdlRenderer::DrawText(const std::string& s, Vec2 anchor, float pixelHeight,
 // World text is centred vertically on its position, on the capitals, so a label sits in the
 // middle of the shape it names.
 void SdlRenderer::Text(const std::string& s, Vec2 position, float height, Color color, TextAlign align) {
-    float pixelsPerUnit = logical.y / (2 * viewHalfHeight);
-    DrawText(s, WorldToScreen(position), height * pixelsPerUnit, color, align, true);
+    DrawText(s, view.WorldToScreen(position), height * view.PixelsPerUnit(), color, align, true);
+}
+
+void SdlRenderer::DrawSprite(const SpriteDraw& d) {
+    if (!d.sprite || d.quads.empty() || d.tint.a <= 0) return;
+    const float k = view.PixelsPerUnit() * pixelScale;  // canvas pixels per world unit
+    SDL_Texture* texture =
+        sprites.Get(*d.sprite, {std::fabs(d.worldPerUnit.x) * k, std::fabs(d.worldPerUnit.y) * k});
+    if (!texture) return;
+    const Vec2 size = d.sprite->Size();
+    const SDL_Color c = ToSdl(d.tint);
+    vertices.clear();
+    indices.clear();
+    // One call for all the pieces: they share the texture.
+    for (const SpriteQuad& q : d.quads) {
+        const int first = int(vertices.size());
+        for (const SpriteVertex& v : q.corners)
+            vertices.push_back(
+                SDL_Vertex{ToCanvas(v.world), c, SDL_FPoint{v.picture.x / size.x, v.picture.y / size.y}});
+        indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    SDL_RenderGeometry(sdl, texture, vertices.data(), int(vertices.size()), indices.data(),
+                       int(indices.size()));
 }
 
 // Screen text hangs from its position: the top of the line at pixels.y.

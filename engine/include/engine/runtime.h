@@ -22,6 +22,8 @@ class TemplateStore;
 class ComponentRegistry;
 class PhysicsWorld;
 class Input;
+class DrawList;
+class SpriteStore;
 
 struct RuntimeOptions {
     std::string assetsRoot;  // folder holding Prefabs/, Levels/, HardData/ …
@@ -120,6 +122,7 @@ public:
     Backend& GetBackend() { return *backend; }
     PhysicsWorld* Physics() { return physics.get(); }
     Input& GetInput() { return *input; }
+    SpriteStore& Sprites() { return *sprites; }
     const RuntimeOptions& Options() const { return options; }
 
     // Modules that start later (physics) hook into the fixed step here.
@@ -194,6 +197,8 @@ private:
     std::unique_ptr<Scheduler> scheduler;
     std::unique_ptr<Tweens> tweens;
     std::unique_ptr<Input> input;
+    std::unique_ptr<DrawList> drawList;
+    std::unique_ptr<SpriteStore> sprites;
     std::unique_ptr<PhysicsWorld> physics;
     Runtime* previousCurrent = nullptr;
 };
