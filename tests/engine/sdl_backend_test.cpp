@@ -176,12 +176,14 @@ TEST(SdlBackend, SpritesAreRasterisedOncePerSizeAndDrawnInTheirColours) {
     frame->border = {20, 20, 20, 20};
     frame->pixelsPerUnit = 50;                                                // 20-pixel rims
     add("Sprites/Test/Dot", {0, -1.6f}, {0.6f, 0.6f})->color = {0, 1, 1, 1};  // yellow tinted green
+    // A quarter turn left: red half down, blue up, green band on the left.     10..30 × 160..200
+    add("Sprites/Test/Flag", {-1.6f, -1.6f}, {0.8f, 0.4f})->GetTransform().SetEulerAngles({0, 0, 90});
 
     w.Frame();
     w.Frame();
     const engine::Sprite* picture = run.Sprites().Get("Sprites/Test/Flag");
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->Rasterisations(), 1);  // two flags of one size share a texture
+    EXPECT_EQ(picture->Rasterisations(), 2);  // the two flags of one size share a texture
 
     const std::string dir = ::testing::TempDir();
     ASSERT_TRUE(w.backend->Screenshot(dir + "pinfall_sprites.bmp"));
@@ -210,6 +212,9 @@ TEST(SdlBackend, SpritesAreRasterisedOncePerSizeAndDrawnInTheirColours) {
         {"frame's middle", 100, 130, {224, 224, 224}},
         {"frame's middle near the rim", 50, 130, {224, 224, 224}},
         {"tinted dot", 100, 180, {0, 208, 0}},
+        {"turned flag, red below", 22, 192, {255, 0, 0}},
+        {"turned flag, blue above", 22, 168, {0, 0, 255}},
+        {"turned flag, green on the left", 12, 180, {0, 255, 0}},
         {"background", 3, 195, {0, 0, 0}},
     };
     for (const Probe& p : probes) {

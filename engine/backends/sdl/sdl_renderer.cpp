@@ -177,13 +177,75 @@ void SdlRenderer::DrawSprite(const SpriteDraw& d) {
     // One call for all the pieces: they share the texture.
     for (const SpriteQuad& q : d.quads) {
         const int first = int(vertices.size());
-        for (const SpriteVertex& v : q.corners)
-            vertices.push_back(
-                SDL_Vertex{ToCanvas(v.world), c, SDL_FPoint{v.picture.x / size.x, v.picture.y / size.y}});
-        indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        SDL_Vertex corner[4];
+        for (int i = 0; i < 4; ++i) {
+            const SpriteVertex& v = q.corners[i];
+            corner[i] =
+                SDL_Vertex{ToCanvas(v.world), c, SDL_FPoint{v.picture.x / size.x, v.picture.y / size.y}};
+        }
+        if (QuarterTurned(corner)) {
+            // SDL's software renderer copies two triangles that make an upright rectangle as a
+            // plain blit, which cannot turn the picture a quarter: unshared corners keep its
+            // triangles apart, and drawn as triangles.
+            for (int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(corner[i]);
+            for (int i = 0; i < 6; ++i) indices.push_back(first + i);
+        } else {
+            vertices.insert(vertices.end(), corner, corner + 4);
+            indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
     }
+    if (d.quads.size() == 1 && CopyUpright(texture, vertices.data(), c)) return;
     SDL_RenderGeometry(sdl, texture, vertices.data(), int(vertices.size()), indices.data(),
                        int(indices.size()));
+}
+
+// Upright on screen, but with the picture's x running up or down it.
+bool SdlRenderer::QuarterTurned(const SDL_Vertex* v) {
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    const bool firstEdgeAcross =
+        same(v[0].position.y, v[1].position.y) && same(v[1].position.x, v[2].position.x);
+    const bool firstEdgeDown =
+        same(v[0].position.x, v[1].position.x) && same(v[1].position.y, v[2].position.y);
+    if (!firstEdgeAcross && !firstEdgeDown) return false;
+    // Along the edge that runs across the screen, the picture's u should change.
+    const SDL_Vertex& a = firstEdgeAcross ? v[0] : v[1];
+    const SDL_Vertex& b = firstEdgeAcross ? v[1] : v[2];
+    return same(a.tex_coord.x, b.tex_coord.x);
+}
+
+// A whole picture standing upright (mirrored or not) is a plain copy, which the software renderer
+// does several times faster than two textured triangles.
+bool SdlRenderer::CopyUpright(SDL_Texture* texture, const SDL_Vertex* v, SDL_Color c) {
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    if (!same(v[0].position.y, v[1].position.y) || !same(v[1].position.x, v[2].position.x) ||
+        !same(v[2].position.y, v[3].position.y) || !same(v[3].position.x, v[0].position.x))
+        return false;
+    // The whole texture, its u running along the first edge (not turned a quarter).
+    const SDL_FPoint t0 = v[0].tex_coord, t2 = v[2].tex_coord;
+    auto corner = [&](float a) { return same(a, 0) || same(a, 1); };
+    if (!corner(t0.x) || !corner(t0.y) || same(t0.x, t2.x) || same(t0.y, t2.y) ||
+        !same(v[0].tex_coord.y, v[1].tex_coord.y))
+        return false;
+    const float x0 = std::min(v[0].position.x, v[2].position.x),
+                x1 = std::max(v[0].position.x, v[2].position.x);
+    const float y0 = std::min(v[0].position.y, v[2].position.y),
+                y1 = std::max(v[0].position.y, v[2].position.y);
+    // Which picture corner landed at the screen's top-left says how it is mirrored.
+    const SDL_Vertex& topLeft = same(v[0].position.x, x0) ? (same(v[0].position.y, y0) ? v[0] : v[3])
+                                                          : (same(v[1].position.y, y0) ? v[1] : v[2]);
+    int flip = SDL_FLIP_NONE;
+    if (same(topLeft.tex_coord.x, 1)) flip |= SDL_FLIP_HORIZONTAL;
+    if (same(topLeft.tex_coord.y, 1)) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(sdl, texture, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(sdl, texture, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
 }
 
 // Screen text hangs from its position: the top of the line at pixels.y.

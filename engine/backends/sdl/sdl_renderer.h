@@ -48,6 +48,8 @@ public:
 private:
     SDL_FPoint ToCanvas(Vec2 world) const;
     void Fan(const SDL_FPoint* points, int count, Color color);
+    bool CopyUpright(SDL_Texture* texture, const SDL_Vertex* corners, SDL_Color tint);
+    static bool QuarterTurned(const SDL_Vertex* corners);
     void DrawText(const std::string& text, Vec2 anchor, float pixelHeight, Color color, TextAlign align,
                   bool centreVertically);
     bool MakeCanvas();
