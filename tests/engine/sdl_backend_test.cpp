@@ -16,6 +16,7 @@
 #include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/sprite.h"
 #include "engine/sprite_renderer.h"
@@ -253,6 +254,23 @@ TEST(SdlBackend, RefusesTheFallbackDriversUnlessAskedForThem) {
     env.Set("SDL_VIDEODRIVER", "dummy");
     backend = engine::MakeSdlBackend({"Pinfall test", 64, 64}, &error);
     EXPECT_NE(backend, nullptr) << error;
+}
+
+TEST(SdlBackend, NoSoundCardIsOneLineNotAScreenful) {
+    ScopedEnv env;
+    env.Set("SDL_VIDEODRIVER", "dummy");
+    env.Set("SDL_AUDIODRIVER", nullptr);  // SDL's own choice: ALSA, on a machine with no card
+    engine::LogCapture logs;
+    ::testing::internal::CaptureStderr();
+    std::string error;
+    auto backend = engine::MakeSdlBackend({"Pinfall test", 64, 64}, &error);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(backend, nullptr) << error;
+    EXPECT_EQ(err.find("ALSA"), std::string::npos) << err;
+    if (!backend->GetAudio().Available()) {
+        EXPECT_EQ(logs.Count("[Audio] no sound device"), 1u) << logs.Text();
+        EXPECT_TRUE(logs.Contains("playing silently"));
+    }
 }
 
 }  // namespace

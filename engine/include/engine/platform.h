@@ -48,6 +48,7 @@ public:
         view = v;
         view.screenPixels = ScreenSize();
     }
+    // The view of the frame being drawn (or last drawn). Outside Draw, ask Camera::MainView.
     const View& GetView() const { return view; }
 
     virtual void Clear(Color color) = 0;
