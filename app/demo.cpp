@@ -5,7 +5,7 @@
 #include <deque>
 #include <string>
 
-#include "engine/camera.h"
+#include "engine/drawable.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/platform.h"
@@ -29,8 +29,8 @@ struct ViewBox {
     Vec2 min, max;
 };
 ViewBox Visible(const Renderer& r) {
-    Vec2 a = r.ScreenToWorld({0, 0}), b = r.ScreenToWorld(r.ScreenSize());
-    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+    engine::Rect w = r.GetView().WorldRect();
+    return {{w.x, w.y}, {w.x + w.width, w.y + w.height}};
 }
 
 // Sky, stone floor and the title.
@@ -44,7 +44,6 @@ public:
         a.Field("groundTop", groundTop);
         a.Field("brick", brick);
     }
-    bool Draws() const override { return true; }
     int SortingOrder() const override { return -100; }
 
     void Draw(Renderer& r) override {
@@ -95,7 +94,6 @@ public:
         a.Field("color", color);
         a.Field("subtitle", subtitle);
     }
-    bool Draws() const override { return true; }
     int SortingOrder() const override { return 100; }
 
     void Draw(Renderer& r) override {
@@ -123,7 +121,6 @@ public:
         a.Field("size", size);
         a.Field("color", color);
     }
-    bool Draws() const override { return true; }
 
     void Draw(Renderer& r) override {
         const engine::Transform& t = GetTransform();
@@ -215,7 +212,6 @@ public:
         a.Field("armor", armor);
         a.Field("tabard", tabard);
     }
-    bool Draws() const override { return true; }
     int SortingOrder() const override { return 5; }
 
     void Draw(Renderer& r) override {

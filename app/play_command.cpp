@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "commands.h"
-#include "engine/camera.h"
 #include "engine/clock.h"
+#include "engine/drawable.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -133,7 +133,6 @@ class SpotMarker final : public engine::Component, public engine::Drawable {
     ENGINE_COMPONENT(SpotMarker)
 public:
     SpotMarker(std::string label, engine::Color color) : label(std::move(label)), color(color) {}
-    bool Draws() const override { return true; }
     int SortingOrder() const override { return 50; }
     void Draw(engine::Renderer& r) override {
         engine::Vec2 feet = GetTransform().Position().XY();

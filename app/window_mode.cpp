@@ -41,11 +41,11 @@ int RunFrames(const AppContext& app, engine::Backend& backend, engine::Runtime& 
     const long steps = run.seconds > 0 ? std::lround(run.seconds / time.fixedDeltaTime) : 0;
     auto stepsDone = [&] { return steps > 0 && std::lround(time.fixedTime / time.fixedDeltaTime) >= steps; };
     double last = backend.Seconds();
-    std::vector<engine::PointerInput> pointer;
+    engine::InputEvents events;
     for (long f = 0; (!scripted || f < run.frames) && !stepsDone(); ++f) {
-        pointer.clear();
-        if (!backend.PollEvents(pointer)) break;
-        for (const auto& p : pointer) runtime.GetInput().Push(p);
+        events.Clear();
+        if (!backend.PollEvents(events)) break;
+        runtime.GetInput().Push(events);
         double now = backend.Seconds();
         double dt = scripted ? kFrameSeconds : std::clamp(now - last, 0.0, kMaxFrameSeconds);
         last = now;

@@ -350,12 +350,9 @@ void LevelPlayer::FeedScript() {
         StartGesture(script[nextStep++]);
     auto due = std::stable_partition(queued.begin(), queued.end(),
                                      [&](const QueuedInput& q) { return q.frame <= frame; });
-    engine::Camera* cam = engine::Camera::Main();
-    for (auto it = queued.begin(); it != due; ++it) {
-        engine::Vec2 screen = cam ? cam->WorldToScreenPoint(it->world)
-                                  : runtime.GetBackend().GetRenderer().WorldToScreen(it->world);
-        runtime.GetInput().Push({engine::PointerPhase(it->phase), screen});
-    }
+    const engine::View view = engine::Camera::MainView(runtime);
+    for (auto it = queued.begin(); it != due; ++it)
+        runtime.GetInput().Push({engine::PointerPhase(it->phase), view.WorldToScreen(it->world)});
     queued.erase(queued.begin(), due);
 }
 

@@ -2,11 +2,13 @@
 #include "engine/physics.h"
 #include "engine/registry.h"
 #include "engine/skeleton.h"
+#include "engine/sprite_renderer.h"
 
 namespace engine {
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Camera>();
+    registry.Register<SpriteRenderer>();
     RegisterSkeletonComponents(registry);
     RegisterPhysicsComponents(registry);
 }

@@ -1,7 +1,6 @@
 #include "engine/input.h"
 
 #include "call_out.h"
-
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
@@ -12,16 +11,42 @@ void Input::Push(PointerInput in) {
     queued.push_back(in);
 }
 
+void Input::Push(KeyInput in) {
+    const int i = static_cast<int>(in.key);
+    if (i > 0 && i < kKeyCount) queuedKeys.push_back(in);
+}
+
+void Input::Push(const InputEvents& events) {
+    for (const PointerInput& p : events.pointer) Push(p);
+    for (const KeyInput& k : events.keys) Push(k);
+}
+
+void Input::ApplyKeys() {
+    keyDown.reset();
+    keyUp.reset();
+    for (const KeyInput& k : queuedKeys) {
+        size_t i = static_cast<size_t>(k.key);
+        if (k.down) {
+            if (!keyHeld[i]) keyDown[i] = true;
+            keyHeld[i] = true;
+        } else {
+            if (keyHeld[i]) keyUp[i] = true;
+            keyHeld[i] = false;
+        }
+    }
+    queuedKeys.clear();
+}
+
 void Input::BeginFrame() {
     pressedThisFrame = false;
     releasedThisFrame = false;
+    ApplyKeys();
     std::vector<PointerInput> batch;
     batch.swap(queued);
     for (const PointerInput& in : batch) {
         screen = in.screen;
-        Camera* cam = Camera::Main();
-        world =
-            cam ? cam->ScreenToWorldPoint(screen) : runtime.GetBackend().GetRenderer().ScreenToWorld(screen);
+        // Asked per event: a press may move the camera before the next one is mapped.
+        world = Camera::MainView(runtime).ScreenToWorld(screen);
         PointerEvent ev{in.phase, screen, world};
         switch (in.phase) {
             case PointerPhase::Down: {

@@ -1,6 +1,6 @@
 // The collider outlines drawn over the scene, for finding out why something falls through.
-#include "engine/camera.h"
 #include "engine/collider2d.h"
+#include "engine/drawable.h"
 #include "engine/joint2d.h"
 #include "engine/physics.h"
 #include "engine/registry.h"
@@ -16,7 +16,6 @@ public:
     int SortingOrder() const override { return 1 << 30; }  // over everything else
 
 protected:
-    bool Draws() const override { return true; }
     void Draw(Renderer& r) override {
         if (PhysicsWorld* w = GetGameObject().GetRuntime().Physics()) w->DrawColliders(r);
     }

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "call_out.h"
+#include "draw_list.h"
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -13,6 +14,7 @@
 #include "engine/random.h"
 #include "engine/registry.h"
 #include "engine/scheduler.h"
+#include "engine/sprite_store.h"
 #include "engine/templates.h"
 #include "engine/tween.h"
 
@@ -90,6 +92,8 @@ Runtime::Runtime(RuntimeOptions o) : options(std::move(o)) {
     scheduler = std::make_unique<Scheduler>(*this);
     tweens = std::make_unique<Tweens>(*this);
     input = std::make_unique<Input>(*this);
+    drawList = std::make_unique<DrawList>(*templates);
+    sprites = std::make_unique<SpriteStore>(options.assetsRoot);
     // Every run has a world, so game code never checks for one.
     physics = std::make_unique<PhysicsWorld>(*this);
 }
@@ -240,6 +244,7 @@ void Runtime::ComponentEnabled(Component& c) {
     if (c.updateSlot >= 0 || c.destroyed) return;
     c.updateSlot = static_cast<int32_t>(running.size());
     running.push_back(&c);
+    drawList->Join(c);
     if (!c.started) pendingStart.push_back(c.Id());
     Guarded(c, "OnEnable", [&] { c.OnEnable(); });
 }
@@ -249,6 +254,7 @@ void Runtime::ComponentDisabled(Component& c) {
     running[c.updateSlot] = nullptr;
     c.updateSlot = -1;
     ++runningNulls;
+    drawList->Leave(c);
     Guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 

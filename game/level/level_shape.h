@@ -2,8 +2,8 @@
 // The drawn look of a level's fixed scenery (walls, floors, ledges, the backdrop): a filled box
 // or disc at the object's transform, with a darker rim and, for stone, courses of bricks.
 // Physical shape is the collider's business; this only paints.
-#include "engine/camera.h"
 #include "engine/component.h"
+#include "engine/drawable.h"
 #include "engine/math.h"
 
 class LevelShape : public engine::Component, public engine::Drawable {
@@ -13,7 +13,6 @@ public:
     enum class Pattern { Plain = 0, Bricks = 1, Planks = 2 };
 
     void Fields(engine::Archive& a) override;
-    bool Draws() const override { return true; }
     int SortingOrder() const override { return order; }
     void Draw(engine::Renderer& r) override;
 

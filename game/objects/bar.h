@@ -1,9 +1,9 @@
 #pragma once
 // One straight bar segment of a pin or a sliding bar: the solid box that holds things up, the
 // thin blocker box other pins test their path against, and optionally a taller box for gas.
-#include "engine/camera.h"
 #include "engine/collider2d.h"
 #include "engine/component.h"
+#include "engine/drawable.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
 
@@ -25,7 +25,6 @@ public:
     engine::Vec2 PictureSize() const { return pictureSize; }
     float SizeBefore() const { return sizeBefore; }
 
-    bool Draws() const override { return sprRenderer.Alive(); }
     void Draw(engine::Renderer& r) override;
     int SortingOrder() const override { return 2; }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A barbell: hits what it falls onto, only touches what it meets otherwise.
-#include "engine/camera.h"
+#include "engine/drawable.h"
 #include "engine/math.h"
 #include "objects/object_in_game.h"
 
@@ -9,7 +9,6 @@ class Barbell : public ObjectInGame, public engine::Drawable {
 public:
     void Fields(engine::Archive& a) override;
 
-    bool Draws() const override { return true; }
     void Draw(engine::Renderer& r) override;
     int SortingOrder() const override { return sortingOrder; }
 

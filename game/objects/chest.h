@@ -3,8 +3,8 @@
 // lands on; burned, it is lost and the level with it.
 #include <string>
 
-#include "engine/camera.h"
 #include "engine/collider2d.h"
+#include "engine/drawable.h"
 #include "engine/math.h"
 #include "objects/interfaces.h"
 #include "objects/object_in_game.h"
@@ -36,7 +36,6 @@ public:
     // The animation state on show: empty while closed, "OpenChest" once opened.
     const std::string& CurrentAnimation() const { return animState; }
 
-    bool Draws() const override { return true; }
     void Draw(engine::Renderer& r) override;
 
 protected:

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/camera.h"
 #include "engine/component.h"
+#include "engine/drawable.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
 
@@ -23,7 +23,6 @@ public:
     // Coin pictures by name: "Coin", "CoinEdge", "GoldBar", "Gem".
     std::vector<std::string> sprites;
 
-    bool Draws() const override { return true; }
     void Draw(engine::Renderer& r) override;
 
 protected:

@@ -1,8 +1,8 @@
 #pragma once
 // A door that opens (shrinks to nothing) or closes (grows to full width) when its pressure
 // switch is struck. Its origin is its lower left corner, so it shrinks toward that corner.
-#include "engine/camera.h"
 #include "engine/collider2d.h"
+#include "engine/drawable.h"
 #include "engine/math.h"
 #include "engine/scheduler.h"
 #include "objects/object_in_game.h"
@@ -29,7 +29,6 @@ public:
     float DefaultGravityScale() const { return defaultGravityScale; }
     engine::BoxCollider2D* BoxCollider() const { return boxCollider.Get(); }
 
-    bool Draws() const override { return true; }
     void Draw(engine::Renderer& r) override;
 
 protected:

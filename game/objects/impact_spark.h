@@ -1,8 +1,8 @@
 #pragma once
 // The little burst where a blocked pin strikes its blocker. It comes from the pool, so it starts
 // its burst afresh each time it is switched on and simply stays faded out until it is taken back.
-#include "engine/camera.h"
 #include "engine/component.h"
+#include "engine/drawable.h"
 
 class ImpactSpark : public engine::Component, public engine::Drawable {
     ENGINE_COMPONENT(ImpactSpark)
@@ -11,7 +11,6 @@ public:
 
     float Age() const { return age; }
 
-    bool Draws() const override { return true; }
     void Draw(engine::Renderer& r) override;
     int SortingOrder() const override { return 5; }
 

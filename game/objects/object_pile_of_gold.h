@@ -1,6 +1,6 @@
 #pragma once
 // A pile of gold: the goal of coin levels. The hero gathers it by touching it; fire destroys it.
-#include "engine/camera.h"
+#include "engine/drawable.h"
 #include "engine/game_object.h"
 #include "objects/interfaces.h"
 #include "objects/object_in_game.h"
@@ -18,7 +18,6 @@ public:
 
     engine::GameObject* Particle() const { return particle.Get(); }
 
-    bool Draws() const override { return true; }
     void Draw(engine::Renderer& r) override;
 
 protected:

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/camera.h"
 #include "engine/collider2d.h"
 #include "engine/component.h"
+#include "engine/drawable.h"
 #include "engine/rigidbody2d.h"
 
 class Portal : public engine::Component, public engine::Drawable {
@@ -29,7 +29,6 @@ public:
     float timeScaleOut = 2;
     float timeWait = 1;
 
-    bool Draws() const override { return true; }
     void Draw(engine::Renderer& r) override;
 
 protected:

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/camera.h"
 #include "engine/collider2d.h"
+#include "engine/drawable.h"
 #include "engine/layers.h"
 #include "engine/tween.h"
 #include "objects/object_in_game.h"
@@ -39,7 +39,6 @@ public:
     engine::GameObject* Picture() const { return renderer.Get(); }
     engine::Color Tint() const { return tint; }
 
-    bool Draws() const override { return true; }
     void Draw(engine::Renderer& r) override;
     int SortingOrder() const override { return sortingOrder; }
 

@@ -2,7 +2,7 @@
 // A rock: hits what it falls or rolls onto, only touches what it rests on.
 #include <limits>
 
-#include "engine/camera.h"
+#include "engine/drawable.h"
 #include "engine/math.h"
 #include "objects/object_in_game.h"
 
@@ -16,7 +16,6 @@ public:
     // A struck body falling faster than this is taken to be falling with the rock, not struck.
     static constexpr float FallingFastSpeed = -1.5f;
 
-    bool Draws() const override { return true; }
     void Draw(engine::Renderer& r) override;
     int SortingOrder() const override { return sortingOrder; }
 

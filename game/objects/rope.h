@@ -4,8 +4,8 @@
 // hanging. The player cuts it by swiping across its line.
 #include <optional>
 
-#include "engine/camera.h"
 #include "engine/component.h"
+#include "engine/drawable.h"
 #include "engine/joint2d.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -39,7 +39,6 @@ public:
     static std::optional<engine::Vec2> SwipeCrossing(engine::Vec2 a, engine::Vec2 b, engine::Vec2 l,
                                                      engine::Vec2 m);
 
-    bool Draws() const override { return true; }
     void Draw(engine::Renderer& r) override;
     int SortingOrder() const override { return sortingOrder; }
 

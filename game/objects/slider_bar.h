@@ -3,8 +3,8 @@
 // tapped, pushing loose bodies out of its way.
 #include <vector>
 
-#include "engine/camera.h"
 #include "engine/collider2d.h"
+#include "engine/drawable.h"
 #include "engine/tween.h"
 #include "objects/bar.h"
 #include "objects/object_in_game.h"
@@ -36,7 +36,6 @@ public:
     size_t TapAreaCount() const { return barCollider.size(); }
     bool Moving() const { return curTween.Active(); }
 
-    bool Draws() const override { return true; }
     void Draw(engine::Renderer& r) override;
     int SortingOrder() const override { return 1; }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A spiked ball: it hurts whatever it touches, moving or not.
-#include "engine/camera.h"
+#include "engine/drawable.h"
 #include "objects/object_in_game.h"
 
 class SpikeBall : public ObjectInGame, public engine::Drawable {
@@ -8,7 +8,6 @@ class SpikeBall : public ObjectInGame, public engine::Drawable {
 public:
     void Fields(engine::Archive& a) override;
 
-    bool Draws() const override { return true; }
     void Draw(engine::Renderer& r) override;
     int SortingOrder() const override { return sortingOrder; }
 

@@ -1,9 +1,9 @@
 #pragma once
 // One end of a teleporter pair. Whatever enters an active end is handed to the manager above it,
 // which sends it to the other end; that end stays quiet until the newcomer has left it.
-#include "engine/camera.h"
 #include "engine/collider2d.h"
 #include "engine/component.h"
+#include "engine/drawable.h"
 
 class Teleport : public engine::Component, public engine::Drawable {
     ENGINE_COMPONENT(Teleport)
@@ -15,7 +15,6 @@ public:
     engine::Collider2D* Target() const { return target.Get(); }
     void SetTarget(engine::Collider2D* value) { target = value; }
 
-    bool Draws() const override { return true; }
     void Draw(engine::Renderer& r) override;
 
 protected:

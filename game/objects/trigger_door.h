@@ -3,9 +3,9 @@
 // drop of liquid) sets the door moving. It fires once.
 #include <string>
 
-#include "engine/camera.h"
 #include "engine/collider2d.h"
 #include "engine/component.h"
+#include "engine/drawable.h"
 #include "objects/door.h"
 #include "objects/interfaces.h"
 
@@ -27,7 +27,6 @@ public:
     const std::string& CurrentAnimation() const { return animState; }
     bool Armed() const;
 
-    bool Draws() const override { return true; }
     void Draw(engine::Renderer& r) override;
 
 protected:

@@ -1,7 +1,7 @@
 #pragma once
 // The sword the hero picks up to fight. It also strikes what it falls onto.
-#include "engine/camera.h"
 #include "engine/collider2d.h"
+#include "engine/drawable.h"
 #include "engine/math.h"
 #include "objects/interfaces.h"
 #include "objects/object_in_game.h"
@@ -28,7 +28,6 @@ public:
     void HaveHadTarget(CharacterBase*) override {}
     void ResetTarget() override {}
 
-    bool Draws() const override { return true; }
     void Draw(engine::Renderer& r) override;
 
 protected:

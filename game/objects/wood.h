@@ -1,6 +1,6 @@
 #pragma once
 // A wooden block: magma and dragon fire burn it away.
-#include "engine/camera.h"
+#include "engine/drawable.h"
 #include "engine/scheduler.h"
 #include "objects/interfaces.h"
 #include "objects/object_in_game.h"
@@ -19,7 +19,6 @@ public:
     void OnBurn() override;
     bool Burning() const { return bool(tweenDestroy); }
 
-    bool Draws() const override { return true; }
     void Draw(engine::Renderer& r) override;
     int SortingOrder() const override { return sortingOrder; }
 
@@ -37,7 +36,6 @@ class WoodFlame : public engine::Component, public engine::Drawable {
     ENGINE_COMPONENT(WoodFlame)
 public:
     void Fields(engine::Archive& a) override;
-    bool Draws() const override { return true; }
     void Draw(engine::Renderer& r) override;
     int SortingOrder() const override { return sortingOrder; }
 

@@ -320,7 +320,6 @@ TEST_F(Contacts, ACollidersBodyFollowsTheHierarchy) {
 
 struct LineCounter final : Renderer {
     int lines = 0;
-    void SetView(Vec2, float) override {}
     void Clear(Color) override {}
     void FillRect(Vec2, Vec2, float, Color) override {}
     void FillCircle(Vec2, float, Color) override {}

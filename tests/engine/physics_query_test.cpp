@@ -1,6 +1,7 @@
 // Ray, shape and overlap queries, and pointer presses picked through colliders.
 #include <gtest/gtest.h>
 
+#include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/platform.h"
 #include "physics_helpers.h"
@@ -178,7 +179,7 @@ protected:
 
 struct Pointer : Queries {
     void Press(Vec2 world) {
-        Vec2 px = run->GetBackend().GetRenderer().WorldToScreen(world);
+        Vec2 px = engine::Camera::MainView(*run).WorldToScreen(world);
         run->GetInput().Push({PointerPhase::Down, px});
         run->Frame(0.02f);
         run->GetInput().Push({PointerPhase::Up, px});

@@ -11,11 +11,6 @@ class HeadlessRenderer final : public Renderer {
 public:
     HeadlessRenderer(int width, int height) : size(static_cast<float>(width), static_cast<float>(height)) {}
 
-    // The view is kept so that pointer scripts land on the same world points as in the window.
-    void SetView(Vec2 center, float halfHeight) override {
-        viewCenter = center;
-        viewHalfHeight = halfHeight;
-    }
     void Clear(Color) override {}
     void FillRect(Vec2, Vec2, float, Color) override {}
     void FillCircle(Vec2, float, Color) override {}
@@ -52,7 +47,7 @@ public:
         : renderer(width, height), start(std::chrono::steady_clock::now()) {}
 
     bool Visible() const override { return false; }
-    bool PollEvents(std::vector<PointerInput>&) override { return true; }
+    bool PollEvents(InputEvents&) override { return true; }
     Renderer& GetRenderer() override { return renderer; }
     Audio& GetAudio() override { return audio; }
     void Present() override {}

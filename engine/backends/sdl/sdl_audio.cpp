@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/log.h"
+#include "quiet_stderr.h"
 
 namespace engine::sdl {
 
@@ -15,16 +16,23 @@ constexpr int kMaxChannels = 256;
 int MixerVolume(float volume) {
     return int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
+
 }  // namespace
 
 SdlAudio::SdlAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info(std::string("[Audio] no sound device (") + SDL_GetError() + "); playing silently");
-        return;
+    std::string failure;
+    {
+        // Without a sound card ALSA explains at length; the line below says all there is to say.
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = SDL_GetError();
+        } else {
+            subsystem = true;
+            if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) failure = Mix_GetError();
+        }
     }
-    subsystem = true;
-    if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Info(std::string("[Audio] no sound device (") + Mix_GetError() + "); playing silently");
+    if (!failure.empty()) {
+        Log::Info("[Audio] no sound device (" + failure + "); playing silently");
         return;
     }
     int deviceChannels = 2;

@@ -1,4 +1,4 @@
-// The window: SDL2 video and events, the canvas shown letterboxed, pointer input in logical pixels.
+// The window: SDL2 video and events; the game's screen is the window, in points.
 #include "engine/sdl_backend.h"
 
 #include <SDL.h>
@@ -11,7 +11,9 @@
 
 #include "engine/log.h"
 #include "image_file.h"
+#include "quiet_stderr.h"
 #include "sdl_audio.h"
+#include "sdl_keys.h"
 #include "sdl_renderer.h"
 
 namespace engine {
@@ -23,10 +25,10 @@ using sdl::SdlRenderer;
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend(SDL_Window* window, SDL_Renderer* sdlRenderer, int logicalWidth, int logicalHeight)
-        : window(window), sdlRenderer(sdlRenderer), logicalWidth(logicalWidth), logicalHeight(logicalHeight) {
+    SdlBackend(SDL_Window* window, SDL_Renderer* sdlRenderer) : window(window), sdlRenderer(sdlRenderer) {
         start = SDL_GetPerformanceCounter();
-        renderer = std::make_unique<SdlRenderer>(sdlRenderer, logicalWidth, logicalHeight);
+        Sizes sizes = Measure();
+        renderer = std::make_unique<SdlRenderer>(sdlRenderer, sizes.points, sizes.scale);
         audio = std::make_unique<SdlAudio>();
         Layout();
     }
@@ -41,7 +43,7 @@ public:
 
     bool Visible() const override { return true; }
 
-    bool PollEvents(std::vector<PointerInput>& pointer) override {
+    bool PollEvents(InputEvents& events) override {
         bool open = true;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -50,28 +52,36 @@ public:
                     open = false;
                     break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Layout();
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && Layout())
+                        events.resized = renderer->ScreenSize();
                     break;
                 case SDL_RENDER_DEVICE_RESET:
                     renderer->DeviceReset();
                     Layout();
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP:
+                    // The game asks about presses, not the keyboard's auto-repeat.
+                    if (e.key.repeat) break;
+                    if (Key k = sdl::KeyFromSdl(e.key.keysym.sym); k != Key::None)
+                        events.keys.push_back(KeyInput{k, e.type == SDL_KEYDOWN});
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
                     // Touches arrive again as finger events; taking both would press twice.
                     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                     mouseHeld = e.type == SDL_MOUSEBUTTONDOWN;
-                    Add(pointer, mouseHeld ? PointerPhase::Down : PointerPhase::Up,
-                        FromWindow(float(e.button.x), float(e.button.y)));
+                    Add(events.pointer, mouseHeld ? PointerPhase::Down : PointerPhase::Up,
+                        {float(e.button.x), float(e.button.y)});
                     break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                    Add(pointer, PointerPhase::Move, FromWindow(float(e.motion.x), float(e.motion.y)));
+                    Add(events.pointer, PointerPhase::Move, {float(e.motion.x), float(e.motion.y)});
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP:
-                    Finger(pointer, e.tfinger);
+                    Finger(events.pointer, e.tfinger);
                     break;
                 default:
                     break;
@@ -87,9 +97,7 @@ public:
         SDL_Texture* canvas = renderer->Canvas();
         if (canvas) {
             SDL_SetRenderTarget(sdlRenderer, nullptr);
-            SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 255);
-            SDL_RenderClear(sdlRenderer);
-            SDL_RenderCopyF(sdlRenderer, canvas, nullptr, &shown);
+            SDL_RenderCopy(sdlRenderer, canvas, nullptr, nullptr);
         }
         SDL_RenderPresent(sdlRenderer);
         renderer->Target();
@@ -123,28 +131,29 @@ public:
     }
 
 private:
-    // Fits the logical screen into the window's pixels, keeping its shape, and renders at that
-    // scale so text and edges stay sharp on high-density displays.
-    void Layout() {
+    struct Sizes {
+        Vec2 points;      // the window, as the game's screen
+        float scale = 1;  // output pixels per point
+    };
+    Sizes Measure() const {
         int outW = 0, outH = 0, winW = 0, winH = 0;
         // With the canvas as target SDL reports the canvas's size, not the window's.
+        SDL_Texture* target = SDL_GetRenderTarget(sdlRenderer);
         SDL_SetRenderTarget(sdlRenderer, nullptr);
         SDL_GetRendererOutputSize(sdlRenderer, &outW, &outH);
-        renderer->Target();
+        SDL_SetRenderTarget(sdlRenderer, target);
         SDL_GetWindowSize(window, &winW, &winH);
-        if (outW <= 0 || outH <= 0) return;
-        float scale = std::min(float(outW) / float(logicalWidth), float(outH) / float(logicalHeight));
-        renderer->SetPixelScale(scale);
-        float w = float(logicalWidth) * scale, h = float(logicalHeight) * scale;
-        shown = {(float(outW) - w) / 2, (float(outH) - h) / 2, w, h};
-        pixelsPerPoint = winW > 0 ? float(outW) / float(winW) : 1.0f;
-        windowPoints = {float(winW), float(winH)};
+        if (winW <= 0 || winH <= 0) return {{float(std::max(1, outW)), float(std::max(1, outH))}, 1};
+        return {{float(winW), float(winH)}, outW > 0 ? float(outW) / float(winW) : 1.0f};
     }
 
-    // Window points (what SDL reports for the mouse) to logical screen pixels.
-    Vec2 FromWindow(float x, float y) const {
-        float scale = shown.w / float(logicalWidth);
-        return {(x * pixelsPerPoint - shown.x) / scale, (y * pixelsPerPoint - shown.y) / scale};
+    // The screen follows the window; true when its size changed.
+    bool Layout() {
+        Sizes sizes = Measure();
+        bool changed = sizes.points != renderer->ScreenSize();
+        renderer->Resize(sizes.points, sizes.scale);
+        renderer->Target();
+        return changed;
     }
 
     // Consecutive moves within one poll add nothing but the last position.
@@ -158,7 +167,8 @@ private:
 
     // Only the first finger down is the pointer, the way one mouse would be.
     void Finger(std::vector<PointerInput>& out, const SDL_TouchFingerEvent& f) {
-        Vec2 at = FromWindow(f.x * windowPoints.x, f.y * windowPoints.y);
+        Vec2 screen = renderer->ScreenSize();
+        Vec2 at{f.x * screen.x, f.y * screen.y};
         if (f.type == SDL_FINGERDOWN) {
             if (fingerHeld) return;
             fingerHeld = true;
@@ -172,13 +182,9 @@ private:
 
     SDL_Window* window;
     SDL_Renderer* sdlRenderer;
-    int logicalWidth, logicalHeight;
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<SdlAudio> audio;
     Uint64 start = 0;
-    SDL_FRect shown{0, 0, 1, 1};
-    float pixelsPerPoint = 1;
-    Vec2 windowPoints{1, 1};
     bool mouseHeld = false;
     bool fingerHeld = false;
     SDL_FingerID finger = 0;
@@ -187,6 +193,21 @@ private:
 
 std::string SdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
+}
+
+// Whether SDL_VIDEODRIVER (one name or a comma-separated list) names this driver.
+bool AskedFor(const char* asked, std::string_view driver) {
+    if (!asked) return false;
+    std::string_view list(asked);
+    while (!list.empty()) {
+        size_t comma = list.find(',');
+        std::string_view name = list.substr(0, comma);
+        if (name.size() == driver.size() && SDL_strncasecmp(name.data(), driver.data(), name.size()) == 0)
+            return true;
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return false;
 }
 
 }  // namespace
@@ -200,17 +221,27 @@ std::unique_ptr<Backend> MakeSdlBackend(const WindowOptions& options, std::strin
     // Linear filtering for the scaled canvas and text; the first click on an unfocused window counts.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(SdlError("cannot open a display"));
+    bool started = false;
+    {
+        // Looking for a display, Wayland complains on stderr when there is none to be had.
+        sdl::QuietStderr quiet;
+        started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    if (!started) return fail(SdlError("cannot open a display"));
 
-    int logicalWidth = std::max(1, options.width), logicalHeight = std::max(1, options.height);
+    // With no display SDL falls back to a driver that opens a window nobody can see. Those
+    // drivers serve tests and pictures, and only when asked for by name.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const bool realScreen = driver != "dummy" && driver != "offscreen";
+    if (!realScreen && !AskedFor(SDL_GetHint(SDL_HINT_VIDEODRIVER), driver))
+        return fail("cannot open a display: no screen found (SDL offered its " + driver + " driver)");
+
     // A portrait window taller than the screen would hide the bottom of the level: shrink it.
-    int winW = logicalWidth, winH = logicalHeight;
+    int winW = std::max(1, options.width), winH = std::max(1, options.height);
     SDL_Rect usable;
     // Room is left for a title bar, which the usable bounds do not count. The drivers without
     // a screen keep the asked size, so pictures taken with them are the same everywhere.
     constexpr int kTitleBar = 64;
-    std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    bool realScreen = driver != "dummy" && driver != "offscreen";
     if (realScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 2 * kTitleBar &&
         winH > usable.h - kTitleBar) {
         float k = float(usable.h - kTitleBar) / float(winH);
@@ -221,6 +252,7 @@ std::unique_ptr<Backend> MakeSdlBackend(const WindowOptions& options, std::strin
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return fail(SdlError("cannot open a window"));
+    SDL_SetWindowMinimumSize(window, 120, 160);
 
     // SDL picks the driver named by SDL_RENDER_DRIVER itself; software is the fallback.
     SDL_Renderer* renderer = SDL_CreateRenderer(
@@ -237,7 +269,7 @@ std::unique_ptr<Backend> MakeSdlBackend(const WindowOptions& options, std::strin
     if (SDL_GetRendererInfo(renderer, &info) == 0)
         Log::Info(std::string("[Window] ") + SDL_GetCurrentVideoDriver() + " video, " + info.name +
                   " renderer");
-    return std::make_unique<SdlBackend>(window, renderer, logicalWidth, logicalHeight);
+    return std::make_unique<SdlBackend>(window, renderer);
 }
 
 }  // namespace engine

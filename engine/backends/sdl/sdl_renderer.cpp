@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/sprite.h"
 
 namespace engine::sdl {
 
@@ -16,8 +17,12 @@ SDL_Color ToSdl(Color c) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int logicalWidth, int logicalHeight)
-    : sdl(renderer), logical(float(logicalWidth), float(logicalHeight)), text(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Vec2 screenSize, float scale)
+    : sdl(renderer),
+      logical(screenSize),
+      pixelScale(std::clamp(scale, 0.25f, 4.0f)),
+      text(renderer),
+      sprites(renderer) {
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     MakeCanvas();
     Target();
@@ -42,14 +47,17 @@ bool SdlRenderer::MakeCanvas() {
     return true;
 }
 
-bool SdlRenderer::SetPixelScale(float scale) {
+bool SdlRenderer::Resize(Vec2 screenSize, float scale) {
     scale = std::clamp(scale, 0.25f, 4.0f);
-    int w = std::max(1, int(std::lround(logical.x * scale)));
-    int h = std::max(1, int(std::lround(logical.y * scale)));
-    if (canvas && w == canvasWidth && h == canvasHeight) return true;
+    screenSize = {std::max(1.0f, screenSize.x), std::max(1.0f, screenSize.y)};
+    int w = std::max(1, int(std::lround(screenSize.x * scale)));
+    int h = std::max(1, int(std::lround(screenSize.y * scale)));
+    logical = screenSize;
+    if (canvas && w == canvasWidth && h == canvasHeight && scale == pixelScale) return true;
+    // Text was rasterised for the old scale. Pictures are kept by size, so the old ones simply
+    // stop being asked for and age out.
+    if (scale != pixelScale) text.Clear();
     pixelScale = scale;
-    // Text was rasterised for the old scale.
-    text.Clear();
     bool ok = MakeCanvas();
     Target();
     return ok;
@@ -61,17 +69,13 @@ void SdlRenderer::Target() {
 
 void SdlRenderer::DeviceReset() {
     text.Clear();
+    sprites.Clear();
     MakeCanvas();
     Target();
 }
 
-void SdlRenderer::SetView(Vec2 center, float halfHeight) {
-    viewCenter = center;
-    viewHalfHeight = halfHeight > 1e-6f ? halfHeight : 1e-6f;
-}
-
 SDL_FPoint SdlRenderer::ToCanvas(Vec2 world) const {
-    Vec2 s = WorldToScreen(world);
+    Vec2 s = view.WorldToScreen(world);
     return {s.x * pixelScale, s.y * pixelScale};
 }
 
@@ -103,7 +107,7 @@ void SdlRenderer::FillRect(Vec2 center, Vec2 size, float angleDegrees, Color col
 
 void SdlRenderer::FillCircle(Vec2 center, float radius, Color color) {
     if (radius <= 0) return;
-    float radiusPixels = radius * (logical.y / (2 * viewHalfHeight)) * pixelScale;
+    float radiusPixels = radius * view.PixelsPerUnit() * pixelScale;
     // Segments by size, so a coin stays cheap and a large boulder stays round.
     int segments = std::clamp(int(radiusPixels * 0.6f), 12, 96);
     points.clear();
@@ -126,7 +130,7 @@ void SdlRenderer::Line(Vec2 a, Vec2 b, float width, Color color) {
     float length = std::sqrt(dx * dx + dy * dy);
     if (length < 1e-4f) return;
     // At least one pixel wide, so hairlines (rope guides, outlines) never vanish.
-    float half = std::max(width * (logical.y / (2 * viewHalfHeight)) * pixelScale, 1.0f) / 2;
+    float half = std::max(width * view.PixelsPerUnit() * pixelScale, 1.0f) / 2;
     float nx = -dy / length * half, ny = dx / length * half;
     SDL_FPoint quad[4] = {
         {pa.x + nx, pa.y + ny}, {pb.x + nx, pb.y + ny}, {pb.x - nx, pb.y - ny}, {pa.x - nx, pa.y - ny}};
@@ -157,8 +161,91 @@ void SdlRenderer::DrawText(const std::string& s, Vec2 anchor, float pixelHeight,
 // World text is centred vertically on its position, on the capitals, so a label sits in the
 // middle of the shape it names.
 void SdlRenderer::Text(const std::string& s, Vec2 position, float height, Color color, TextAlign align) {
-    float pixelsPerUnit = logical.y / (2 * viewHalfHeight);
-    DrawText(s, WorldToScreen(position), height * pixelsPerUnit, color, align, true);
+    DrawText(s, view.WorldToScreen(position), height * view.PixelsPerUnit(), color, align, true);
+}
+
+void SdlRenderer::DrawSprite(const SpriteDraw& d) {
+    if (!d.sprite || d.quads.empty() || d.tint.a <= 0) return;
+    const float k = view.PixelsPerUnit() * pixelScale;  // canvas pixels per world unit
+    SDL_Texture* texture =
+        sprites.Get(*d.sprite, {std::fabs(d.worldPerUnit.x) * k, std::fabs(d.worldPerUnit.y) * k});
+    if (!texture) return;
+    const Vec2 size = d.sprite->Size();
+    const SDL_Color c = ToSdl(d.tint);
+    vertices.clear();
+    indices.clear();
+    // One call for all the pieces: they share the texture.
+    for (const SpriteQuad& q : d.quads) {
+        const int first = int(vertices.size());
+        SDL_Vertex corner[4];
+        for (int i = 0; i < 4; ++i) {
+            const SpriteVertex& v = q.corners[i];
+            corner[i] =
+                SDL_Vertex{ToCanvas(v.world), c, SDL_FPoint{v.picture.x / size.x, v.picture.y / size.y}};
+        }
+        if (QuarterTurned(corner)) {
+            // SDL's software renderer copies two triangles that make an upright rectangle as a
+            // plain blit, which cannot turn the picture a quarter: unshared corners keep its
+            // triangles apart, and drawn as triangles.
+            for (int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(corner[i]);
+            for (int i = 0; i < 6; ++i) indices.push_back(first + i);
+        } else {
+            vertices.insert(vertices.end(), corner, corner + 4);
+            indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
+    }
+    if (d.quads.size() == 1 && CopyUpright(texture, vertices.data(), c)) return;
+    SDL_RenderGeometry(sdl, texture, vertices.data(), int(vertices.size()), indices.data(),
+                       int(indices.size()));
+}
+
+// Upright on screen, but with the picture's x running up or down it.
+bool SdlRenderer::QuarterTurned(const SDL_Vertex* v) {
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    const bool firstEdgeAcross =
+        same(v[0].position.y, v[1].position.y) && same(v[1].position.x, v[2].position.x);
+    const bool firstEdgeDown =
+        same(v[0].position.x, v[1].position.x) && same(v[1].position.y, v[2].position.y);
+    if (!firstEdgeAcross && !firstEdgeDown) return false;
+    // Along the edge that runs across the screen, the picture's u should change.
+    const SDL_Vertex& a = firstEdgeAcross ? v[0] : v[1];
+    const SDL_Vertex& b = firstEdgeAcross ? v[1] : v[2];
+    return same(a.tex_coord.x, b.tex_coord.x);
+}
+
+// A whole picture standing upright (mirrored or not) is a plain copy, which the software renderer
+// does several times faster than two textured triangles.
+bool SdlRenderer::CopyUpright(SDL_Texture* texture, const SDL_Vertex* v, SDL_Color c) {
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    if (!same(v[0].position.y, v[1].position.y) || !same(v[1].position.x, v[2].position.x) ||
+        !same(v[2].position.y, v[3].position.y) || !same(v[3].position.x, v[0].position.x))
+        return false;
+    // The whole texture, its u running along the first edge (not turned a quarter).
+    const SDL_FPoint t0 = v[0].tex_coord, t2 = v[2].tex_coord;
+    auto corner = [&](float a) { return same(a, 0) || same(a, 1); };
+    if (!corner(t0.x) || !corner(t0.y) || same(t0.x, t2.x) || same(t0.y, t2.y) ||
+        !same(v[0].tex_coord.y, v[1].tex_coord.y))
+        return false;
+    const float x0 = std::min(v[0].position.x, v[2].position.x),
+                x1 = std::max(v[0].position.x, v[2].position.x);
+    const float y0 = std::min(v[0].position.y, v[2].position.y),
+                y1 = std::max(v[0].position.y, v[2].position.y);
+    // Which picture corner landed at the screen's top-left says how it is mirrored.
+    const SDL_Vertex& topLeft = same(v[0].position.x, x0) ? (same(v[0].position.y, y0) ? v[0] : v[3])
+                                                          : (same(v[1].position.y, y0) ? v[1] : v[2]);
+    int flip = SDL_FLIP_NONE;
+    if (same(topLeft.tex_coord.x, 1)) flip |= SDL_FLIP_HORIZONTAL;
+    if (same(topLeft.tex_coord.y, 1)) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(sdl, texture, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(sdl, texture, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return true;
 }
 
 // Screen text hangs from its position: the top of the line at pixels.y.

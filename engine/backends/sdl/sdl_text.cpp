@@ -1,5 +1,8 @@
 #include "sdl_text.h"
 
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +20,42 @@ constexpr size_t kMaxBytes = 48u << 20;
 bool Readable(const std::string& path) {
     return !path.empty() && std::ifstream(path, std::ios::binary).good();
 }
+
+// The file fontconfig picks for a pattern, when it is of the family asked for: fontconfig offers
+// its nearest font for anything, and a stand-in is no better than our own fallback.
+std::string FontconfigFile(const char* pattern, const char* family) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    std::string file;
+    if (FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern))) {
+        FcConfigSubstitute(config, p, FcMatchPattern);
+        FcDefaultSubstitute(p);
+        FcResult result;
+        if (FcPattern* match = FcFontMatch(config, p, &result)) {
+            FcChar8* path = nullptr;
+            FcChar8* name = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
+                FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch &&
+                strcasecmp(reinterpret_cast<const char*>(name), family) == 0)
+                file = reinterpret_cast<const char*>(path);
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(p);
+    }
+    FcConfigDestroy(config);
+    return file;
+}
+
+struct FontChoice {
+    const char* knownPath;  // where Debian's package puts it
+    const char* pattern;    // what to ask fontconfig for elsewhere
+    const char* family;
+};
+// The game's rounded display face first, then a plain face every Debian has.
+constexpr FontChoice kFonts[] = {
+    {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "Comfortaa:bold", "Comfortaa"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVu Sans", "DejaVu Sans"},
+};
 
 }  // namespace
 
@@ -45,9 +84,12 @@ bool TextCache::OpenFontFile() {
         }
         Log::Warning(std::string("[Text] PINFALL_FONT names no readable file: ") + env);
     }
-    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                             "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}) {
+    for (const FontChoice& f : kFonts) {
+        std::string path = Readable(f.knownPath) ? f.knownPath : FontconfigFile(f.pattern, f.family);
         if (Readable(path)) {
+            if (&f != &kFonts[0])
+                Log::Info(std::string("[Text] ") + kFonts[0].family +
+                          " not found (install fonts-comfortaa); using " + f.family);
             fontPath = path;
             return true;
         }
@@ -60,7 +102,8 @@ TTF_Font* TextCache::Font(int size) {
     if (!ttfReady || warned) return nullptr;
     if (!OpenFontFile()) {
         Log::Warning(
-            "[Text] no font found (install fonts-dejavu-core or set PINFALL_FONT); text is not drawn");
+            "[Text] no font found (install fonts-comfortaa or fonts-dejavu-core, or set PINFALL_FONT); "
+            "text is not drawn");
         warned = true;
         return nullptr;
     }

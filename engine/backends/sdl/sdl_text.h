@@ -1,5 +1,6 @@
 #pragma once
-// Text for the SDL renderer: DejaVu Sans through SDL2_ttf, one font per pixel size, and the
+// Text for the SDL renderer: Comfortaa Bold (DejaVu Sans when it is missing, PINFALL_FONT over
+// both) through SDL2_ttf, one font per pixel size, and the
 // rendered strings kept as textures because most labels stay the same from frame to frame.
 #include <SDL.h>
 #include <SDL_ttf.h>

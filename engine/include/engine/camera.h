@@ -2,6 +2,7 @@
 // An orthographic camera: what part of the world the window shows.
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/view.h"
 
 namespace engine {
 
@@ -12,20 +13,22 @@ public:
         a.Field("orthographicSize", orthographicSize);
         a.Field("backgroundColor", backgroundColor);
     }
-    float orthographicSize = 10;  // half the visible height, in world units
-    Color backgroundColor = Color::Rgb(24, 32, 56);
+    static constexpr float kDefaultOrthographicSize = 10;
+    static constexpr Color kDefaultBackgroundColor = Color::Rgb(24, 32, 56);
+    float orthographicSize = kDefaultOrthographicSize;  // half the visible height, in world units
+    Color backgroundColor = kDefaultBackgroundColor;
 
     // The camera tagged "MainCamera", else the first active camera; nullptr when there is none.
     static Camera* Main();
-    Vec2 ScreenToWorldPoint(Vec2 pixels) const;
-    Vec2 WorldToScreenPoint(Vec2 world) const;
-};
+    static Camera* Main(Runtime& runtime);
+    // What the main camera shows on the runtime's screen; with no camera, the world around the
+    // origin as a default camera would show it.
+    static View MainView(Runtime& runtime);
 
-// Anything a camera draws sorts by this order (lower first), then by creation.
-class Drawable {
-public:
-    virtual ~Drawable() = default;
-    virtual int SortingOrder() const { return 0; }
+    // What this camera shows on its runtime's screen.
+    View GetView() const;
+    Vec2 ScreenToWorldPoint(Vec2 pixels) const { return GetView().ScreenToWorld(pixels); }
+    Vec2 WorldToScreenPoint(Vec2 world) const { return GetView().WorldToScreen(world); }
 };
 
 }  // namespace engine

@@ -15,7 +15,6 @@ class Runtime;
 struct Collision2D;
 class Collider2D;
 struct PointerEvent;
-class Renderer;
 
 class Component : public Object {
 public:
@@ -45,6 +44,7 @@ protected:
     friend class PhysicsWorld;
     friend class Input;
     friend class TemplateStore;
+    friend class DrawList;
 
     // Life-cycle, called by the engine. See docs/lifecycle.md for their order.
     virtual void Awake() {}
@@ -68,10 +68,6 @@ protected:
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
 
-    // Drawing, once per rendered frame, for components that have a look.
-    virtual void Draw(Renderer&) {}
-    virtual bool Draws() const { return false; }
-
 private:
     GameObject* owner = nullptr;
     bool enabled = true;
@@ -79,6 +75,7 @@ private:
     bool started = false;
     bool destroyed = false;
     int32_t updateSlot = -1;  // place in the runtime's list of running components
+    int32_t drawSlot = -1;    // place in the runtime's draw list, for drawables
 };
 
 // Declares the type name of a component class. Use in the class body:  ENGINE_COMPONENT(PullBar)

@@ -1,7 +1,9 @@
 #pragma once
-// The primary pointer (mouse or touch), in screen and world coordinates.
+// The primary pointer (mouse or touch), in screen and world coordinates, and the keyboard.
+#include <bitset>
 #include <vector>
 
+#include "engine/key.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/platform.h"
@@ -27,8 +29,17 @@ public:
     Vec2 MousePosition() const { return screen; }  // pixels, top-left origin
     Vec2 MouseWorldPosition() const { return world; }
 
+    // Pressed this frame (a press and release within one frame counts), held now, released
+    // this frame.
+    bool GetKeyDown(Key key) const { return Bit(keyDown, key); }
+    bool GetKey(Key key) const { return Bit(keyHeld, key); }
+    bool GetKeyUp(Key key) const { return Bit(keyUp, key); }
+
     // Feeds one pointer change (from the window or a script) into this frame.
     void Push(PointerInput in);
+    void Push(KeyInput in);
+    // Everything one poll of the window gathered.
+    void Push(const InputEvents& events);
     // Called by the runtime at the start of a frame: applies the queued changes and delivers
     // presses to the object under the pointer.
     void BeginFrame();
@@ -38,13 +49,21 @@ public:
     void SetPicker(PickFn fn) { picker = fn; }
 
 private:
+    using Keys = std::bitset<kKeyCount>;
+    static bool Bit(const Keys& keys, Key key) {
+        int i = static_cast<int>(key);
+        return i > 0 && i < kKeyCount && keys[size_t(i)];
+    }
+    void ApplyKeys();
     void Deliver(GameObject& target, const PointerEvent& ev);
     Runtime& runtime;
     std::vector<PointerInput> queued;
+    std::vector<KeyInput> queuedKeys;
     bool pressedThisFrame = false, releasedThisFrame = false, held = false;
     Vec2 screen, world;
     Ref<GameObject> pressedObject;
     PickFn picker = nullptr;
+    Keys keyDown, keyHeld, keyUp;
 };
 
 }  // namespace engine

@@ -1,23 +1,56 @@
 #pragma once
-// What a backend provides: a window with drawing and text, pointer events, an audio device.
+// What a backend provides: a window with drawing and text, pointer and key events, an audio device.
 // The headless backend does all of it invisibly; nothing outside the backends asks which one runs.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/key.h"
 #include "engine/math.h"
+#include "engine/view.h"
 
 namespace engine {
 
+class Sprite;
+
 enum class TextAlign { Left, Center, Right };
+
+// One corner of a piece of a sprite: where it lands in the world and which point of the picture
+// it shows, in the picture's own units from its top-left corner (y down, as in the SVG file).
+struct SpriteVertex {
+    Vec2 world;
+    Vec2 picture;
+};
+
+// A four-cornered piece of a sprite, corners in order around it.
+struct SpriteQuad {
+    SpriteVertex corners[4];
+};
+
+struct SpriteDraw {
+    const Sprite* sprite = nullptr;
+    // World units one picture unit spans along the picture's x and y as drawn. The backend
+    // rasterises the picture at the matching pixel size, so it stays sharp at any zoom.
+    Vec2 worldPerUnit{0.01f, 0.01f};
+    Color tint = Color::White();  // multiplies the picture's colours and opacity
+    std::span<const SpriteQuad> quads;
+};
 
 // Draws in world units through the view set for the frame (an orthographic camera).
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    // The camera: world point at the screen centre and half the visible height in world units.
-    virtual void SetView(Vec2 center, float halfHeight) = 0;
+    // Set once per frame, before anything draws; the screen size is the renderer's own.
+    void SetView(const View& v) {
+        view = v;
+        view.screenPixels = ScreenSize();
+    }
+    // The view of the frame being drawn (or last drawn). Outside Draw, ask Camera::MainView.
+    const View& GetView() const { return view; }
+
     virtual void Clear(Color color) = 0;
     virtual void FillRect(Vec2 center, Vec2 size, float angleDegrees, Color color) = 0;
     virtual void FillCircle(Vec2 center, float radius, Color color) = 0;
@@ -26,18 +59,16 @@ public:
     // height: text height in world units.
     virtual void Text(const std::string& text, Vec2 position, float height, Color color,
                       TextAlign align = TextAlign::Center) = 0;
+    // Backends that show nothing draw no pictures.
+    virtual void DrawSprite(const SpriteDraw&) {}
     // Screen-space versions for overlays: pixels from the top-left corner.
     virtual void ScreenFillRect(Rect pixels, Color color) = 0;
     virtual void ScreenText(const std::string& text, Vec2 pixels, float pixelHeight, Color color,
                             TextAlign align = TextAlign::Left) = 0;
-    virtual Vec2 ScreenSize() const = 0;  // pixels
-    // Converts between screen pixels (top-left origin) and world units under the current view.
-    Vec2 ScreenToWorld(Vec2 pixels) const;
-    Vec2 WorldToScreen(Vec2 world) const;
+    virtual Vec2 ScreenSize() const = 0;  // pixels; a window's follows its size
 
 protected:
-    Vec2 viewCenter{0, 0};
-    float viewHalfHeight = 5;
+    View view;
 };
 
 // Sound: clips are made from 16-bit mono samples at 44.1 kHz (the game synthesises its own).
@@ -59,6 +90,23 @@ struct PointerInput {
     Vec2 screen;  // pixels, top-left origin
 };
 
+struct KeyInput {
+    Key key = Key::None;
+    bool down = true;  // false: released. A held key's repeats are not reported.
+};
+
+// What one poll of the window gathered, in the order it happened.
+struct InputEvents {
+    std::vector<PointerInput> pointer;
+    std::vector<KeyInput> keys;
+    std::optional<Vec2> resized;  // the new screen size when the window changed size
+    void Clear() {
+        pointer.clear();
+        keys.clear();
+        resized.reset();
+    }
+};
+
 struct WindowOptions {
     std::string title = "Pinfall Knight";
     int width = 540;
@@ -69,8 +117,8 @@ class Backend {
 public:
     virtual ~Backend() = default;
     virtual bool Visible() const = 0;  // a real window
-    // Drains window and pointer events; false once the player closed the window.
-    virtual bool PollEvents(std::vector<PointerInput>& pointer) = 0;
+    // Adds the window's pointer, key and size events to `events`; false once the player closed it.
+    virtual bool PollEvents(InputEvents& events) = 0;
     virtual Renderer& GetRenderer() = 0;
     virtual Audio& GetAudio() = 0;
     virtual void Present() = 0;

@@ -23,6 +23,8 @@ class TemplateStore;
 class ComponentRegistry;
 class PhysicsWorld;
 class Input;
+class DrawList;
+class SpriteStore;
 
 struct RuntimeOptions {
     std::string assetsRoot;  // folder holding Prefabs/, Levels/, HardData/ …
@@ -129,6 +131,7 @@ public:
     Input& GetInput() { return *input; }
     // What would otherwise be static: each run's own, destroyed after its objects.
     RunState& State() { return state; }
+    SpriteStore& Sprites() { return *sprites; }
     const RuntimeOptions& Options() const { return options; }
 
     // Modules that start later (physics) hook into the fixed step here.
@@ -203,6 +206,8 @@ private:
     std::unique_ptr<Scheduler> scheduler;
     std::unique_ptr<Tweens> tweens;
     std::unique_ptr<Input> input;
+    std::unique_ptr<DrawList> drawList;
+    std::unique_ptr<SpriteStore> sprites;
     std::unique_ptr<PhysicsWorld> physics;
     RunState state;
 };

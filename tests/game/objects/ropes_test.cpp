@@ -224,7 +224,6 @@ struct LineRecorder : engine::Renderer {
     };
     std::vector<Seg> lines;
     int fills = 0;
-    void SetView(Vec2, float) override {}
     void Clear(engine::Color) override {}
     void FillRect(Vec2, Vec2, float, engine::Color) override { ++fills; }
     void FillCircle(Vec2, float, engine::Color) override { ++fills; }
