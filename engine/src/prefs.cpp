@@ -135,11 +135,12 @@ void Prefs::Load() {
         aside.empty() ? "could not move it aside (" + moveError + ")" : "moved it aside to " + aside;
     std::string recovered;
     if (backup && Count(salvaged) > 0)
-        recovered = Format("loaded the backup and {0} entries still readable in it", Count(salvaged));
+        recovered =
+            Format("loaded the backup and, over it, the {0} entries that still read whole", Count(salvaged));
     else if (backup)
         recovered = "loaded the backup";
     else if (Count(salvaged) > 0)
-        recovered = Format("no usable backup; kept the {0} entries still readable in it", Count(salvaged));
+        recovered = Format("no usable backup; kept the {0} entries that still read whole", Count(salvaged));
     else
         recovered = "no usable backup and nothing readable in it; starting empty";
     Log::Error(Format("[Prefs] Damaged preferences {0} ({1}); {2}; {3}", path, fault, kept, recovered));
