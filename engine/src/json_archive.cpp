@@ -86,11 +86,22 @@ void JsonReadArchive::Number(const char* key, T& v, bool integral) {
             Fault(path, "expected an integer, got " + j->dump());
             return;
         }
-        if (d < double(std::numeric_limits<T>::lowest()) || d > double(std::numeric_limits<T>::max())) {
+        // Compared exactly: as a double, 2^63 equals the largest int64 and would wrap.
+        const bool inRange =
+            j->is_number_unsigned()  ? j->get<uint64_t>() <= uint64_t(std::numeric_limits<T>::max())
+            : j->is_number_integer() ? j->get<int64_t>() >= int64_t(std::numeric_limits<T>::lowest()) &&
+                                           j->get<int64_t>() <= int64_t(std::numeric_limits<T>::max())
+                                     : d >= double(std::numeric_limits<T>::lowest()) &&
+                                           d < -double(std::numeric_limits<T>::lowest());
+        if (!inRange) {
             Fault(path, "integer out of range: " + j->dump());
             return;
         }
         v = j->is_number_float() ? static_cast<T>(d) : j->get<T>();
+    } else if (j->is_number_float() && std::fabs(j->get<double>()) > double(std::numeric_limits<T>::max())) {
+        // Narrowing a double beyond a float's range is undefined.
+        Fault(path, "number out of range: " + j->dump());
+        return;
     } else {
         v = j->get<T>();
     }

@@ -1,110 +1,65 @@
 #include "engine/prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <limits>
-#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/log.h"
+#include "folder_lock.h"
+#include "prefs_codec.h"
+#include "prefs_file.h"
 
 namespace engine {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
-
 namespace {
 
-enum class ReadResult { Ok, Missing, Failed };
+using Status = PrefsFile::Status;
 
-ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string& reason) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        reason = std::strerror(errno);
-        return ReadResult::Failed;
+struct Entry {
+    const Prefs::Value* value = nullptr;
+    const std::string* other = nullptr;
+    bool operator==(const Entry& o) const {
+        if (value || o.value) return value && o.value && *value == *o.value;
+        if (other || o.other) return other && o.other && *other == *o.other;
+        return true;
     }
-    char buf[16384];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    bool failed = std::ferror(f) != 0;
-    int err = errno;
-    std::fclose(f);
-    if (failed) {
-        reason = std::strerror(err);
-        return ReadResult::Failed;
-    }
-    return ReadResult::Ok;
-}
+};
 
-std::string AsideStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-// Renames without ever replacing an existing file, so an earlier aside copy survives.
-bool RenameNoReplace(const std::string& from, const std::string& to, bool& exists) {
-    exists = false;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno == EEXIST) {
-        exists = true;
-        return false;
-    }
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // The file system cannot refuse to replace; check first instead.
-    std::error_code ec;
-    if (fs::exists(to, ec) || ec) {
-        exists = true;
-        return false;
-    }
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
-// Moves an unusable file out of the way and returns its new name (empty when that failed).
-std::string MoveAside(const std::string& path, std::string& error) {
-    const std::string base = path + ".corrupt-" + AsideStamp();
-    for (int i = 0; i < 10'000; ++i) {
-        std::string candidate = i == 0 ? base : base + "-" + std::to_string(i);
-        bool exists = false;
-        if (RenameNoReplace(path, candidate, exists)) return candidate;
-        if (!exists) {
-            error = std::strerror(errno);
-            return {};
-        }
-    }
-    error = "every aside name is taken";
+Entry Find(const Prefs::Contents& c, const std::string& key) {
+    if (auto it = c.values.find(key); it != c.values.end()) return {&it->second, nullptr};
+    if (auto it = c.others.find(key); it != c.others.end()) return {nullptr, &it->second};
     return {};
 }
 
-// A float written through its shortest decimal form reads back as the same float,
-// and the file shows 0.1 rather than 0.10000000149011612.
-double FloatForJson(float v) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    double d = v;
-    std::from_chars(buf, res.ptr, d);
-    return d;
+// What another run saved meanwhile, with this run's own changes on top: a key whose value here
+// still equals the one last read or written was not touched by this run, so the file's stands.
+Prefs::Contents Merge(const Prefs::Contents& onDisk, const Prefs::Contents& base,
+                      const Prefs::Contents& ours) {
+    Prefs::Contents out = onDisk;
+    auto apply = [&](const std::string& key) {
+        const Entry mine = Find(ours, key);
+        if (mine == Find(base, key)) return;
+        out.values.erase(key);
+        out.others.erase(key);
+        if (mine.value) out.values[key] = *mine.value;
+        if (mine.other) out.others[key] = *mine.other;
+    };
+    for (const Prefs::Contents* c : {&base, &ours}) {
+        for (const auto& [key, v] : c->values) apply(key);
+        for (const auto& [key, v] : c->others) apply(key);
+    }
+    return out;
 }
 
-void SyncParentDirectory(const fs::path& file) {
-    fs::path dir = file.parent_path();
-    if (dir.empty()) dir = ".";
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+size_t Count(const Prefs::Contents& c) {
+    return c.values.size() + c.others.size();
+}
+
+// The backup, when it is there and whole.
+std::optional<Prefs::Contents> ReadBackup(const std::string& backupPath) {
+    PrefsFile::Read read = PrefsFile::ReadFile(backupPath, Prefs::MaxFileBytes);
+    if (read.status != Status::Ok) return std::nullopt;
+    PrefsCodec::Parsed parsed = PrefsCodec::Parse(read.text);
+    if (!parsed.ok) return std::nullopt;
+    return std::move(parsed.entries);
 }
 
 }  // namespace
@@ -112,61 +67,83 @@ void SyncParentDirectory(const fs::path& file) {
 Prefs::Prefs(std::string filePath) : path(std::move(filePath)) {}
 
 void Prefs::Load() {
-    values.clear();
+    contents = {};
+    base = {};
     dirty = false;
+    readOnly = false;
     if (path.empty()) return;
 
-    std::string text;
-    std::string reason;
-    ReadResult read = ReadWholeFile(path, text, reason);
-    if (read == ReadResult::Missing) return;
-
-    json root;
-    if (read == ReadResult::Ok) {
-        root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-        if (root.is_discarded()) {
-            reason = "not valid JSON";
-        } else if (!root.is_object()) {
-            reason = std::string("top level is ") + root.type_name() + ", not an object";
-        }
+    PrefsFile::Read read = PrefsFile::ReadFile(path, MaxFileBytes);
+    PrefsCodec::Parsed parsed;
+    if (read.status == Status::Ok) parsed = PrefsCodec::Parse(read.text);
+    // Damaged: look again under the folder's lock, so that no other run's save lands between this
+    // reading and moving the file aside. Without a lock (read-only media) there is no other
+    // writer to wait for.
+    FolderLock lock;
+    if ((read.status == Status::Ok && !parsed.ok) || read.status == Status::TooBig) {
+        std::string lockError;
+        lock.Acquire(LockPath(), LockTimeoutSeconds, lockError);
+        read = PrefsFile::ReadFile(path, MaxFileBytes);
+        if (read.status == Status::Ok) parsed = PrefsCodec::Parse(read.text);
     }
-    if (!reason.empty()) {
-        std::string moveError;
-        std::string aside = MoveAside(path, moveError);
-        if (aside.empty()) {
-            Log::Error(Format(
-                "[Prefs] Unusable preferences {0} ({1}); could not move it aside ({2}), starting empty", path,
-                reason, moveError));
-        } else {
-            Log::Error(Format("[Prefs] Unusable preferences {0} ({1}); moved aside to {2}, starting empty",
-                              path, reason, aside));
+
+    if (read.status == Status::Unreadable) {
+        readOnly = true;
+        Log::Error(Format("[Prefs] Cannot read {0} ({1}); it is left as it is and this run saves nothing",
+                          path, read.reason));
+        return;
+    }
+    if (read.status == Status::Missing) {
+        // Only a run killed between moving a damaged file aside and its next save leaves the
+        // backup alone.
+        if (auto backup = ReadBackup(BackupPath())) {
+            contents = std::move(*backup);
+            base = contents;
+            dirty = true;
+            Log::Warning(Format("[Prefs] {0} is missing; loaded its backup {1}", path, BackupPath()));
         }
         return;
     }
-
-    for (const auto& [key, v] : root.items()) {
-        if (v.is_number_unsigned()) {
-            auto u = v.get<uint64_t>();
-            if (u <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-                values[key] = static_cast<int32_t>(u);
-                continue;
-            }
-        } else if (v.is_number_integer()) {
-            auto i = v.get<int64_t>();
-            if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max()) {
-                values[key] = static_cast<int32_t>(i);
-                continue;
-            }
-        } else if (v.is_number_float()) {
-            values[key] = static_cast<float>(v.get<double>());
-            continue;
-        } else if (v.is_string()) {
-            values[key] = v.get<std::string>();
-            continue;
-        }
-        Log::Warning(Format("[Prefs] Skipping key \"{0}\" in {1}: {2} is not an int, float or string", key,
-                            path, v.dump(-1, ' ', false, json::error_handler_t::replace)));
+    if (read.status == Status::Ok && parsed.ok) {
+        contents = std::move(parsed.entries);
+        base = contents;
+        return;
     }
+    const std::string fault = read.status == Status::TooBig ? read.reason : parsed.fault;
+
+    // Damaged. The backup is the state one save ago; the entries of the damaged file that still
+    // read whole are newer, so they go on top. Only a key deleted by the very last save can come
+    // back this way.
+    std::string moveError;
+    const std::string aside = PrefsFile::MoveAside(path, moveError);
+    std::optional<Contents> backup = ReadBackup(BackupPath());
+    const Contents salvaged = read.status == Status::Ok ? PrefsCodec::Salvage(read.text) : Contents{};
+    if (backup) contents = std::move(*backup);
+    for (const auto& [key, v] : salvaged.values) {
+        contents.others.erase(key);
+        contents.values[key] = v;
+    }
+    for (const auto& [key, v] : salvaged.others) {
+        contents.values.erase(key);
+        contents.others[key] = v;
+    }
+    base = contents;
+    // The recovered store is not on disk yet; the next save must write it even if nothing changes.
+    dirty = true;
+
+    const std::string kept =
+        aside.empty() ? "could not move it aside (" + moveError + ")" : "moved it aside to " + aside;
+    std::string recovered;
+    if (backup && Count(salvaged) > 0)
+        recovered =
+            Format("loaded the backup and, over it, the {0} entries that still read whole", Count(salvaged));
+    else if (backup)
+        recovered = "loaded the backup";
+    else if (Count(salvaged) > 0)
+        recovered = Format("no usable backup; kept the {0} entries that still read whole", Count(salvaged));
+    else
+        recovered = "no usable backup and nothing readable in it; starting empty";
+    Log::Error(Format("[Prefs] Damaged preferences {0} ({1}); {2}; {3}", path, fault, kept, recovered));
 }
 
 bool Prefs::Save() {
@@ -174,112 +151,132 @@ bool Prefs::Save() {
         dirty = false;
         return true;
     }
+    if (readOnly) {
+        Log::Error(Format("[Prefs] Not saving {0}: it could not be read when the game started", path));
+        return false;
+    }
+    return SaveLocked();
+}
 
-    json root = json::object();
-    for (const auto& [key, v] : values) {
-        if (const auto* i = std::get_if<int32_t>(&v)) {
-            root[key] = *i;
-        } else if (const auto* f = std::get_if<float>(&v)) {
-            if (!std::isfinite(*f)) {
-                // JSON has no infinity or NaN; writing null would only be skipped on the next load.
-                Log::Warning(Format("[Prefs] Not saving key \"{0}\": {1} cannot be stored", key, *f));
-                continue;
-            }
-            root[key] = FloatForJson(*f);
+bool Prefs::SaveLocked() {
+    std::string error;
+    auto fail = [&](const std::string& why) {
+        Log::Error(Format("[Prefs] Saving {0} failed: {1}", path, why));
+        return false;
+    };
+    if (!PrefsFile::EnsureFolder(path, error)) return fail(error);
+    FolderLock lock;
+    if (!lock.Acquire(LockPath(), LockTimeoutSeconds, error)) return fail(error);
+    PrefsFile::RemoveStaleTemporaries(path);
+
+    // Read again under the lock: another run may have saved since this one last looked.
+    PrefsFile::Read read = PrefsFile::ReadFile(path, MaxFileBytes);
+    if (read.status == Status::Unreadable) return fail("the file there cannot be read (" + read.reason + ")");
+    bool previousIsGood = false;
+    Contents merged = contents;
+    if (read.status != Status::Missing) {
+        PrefsCodec::Parsed parsed = read.status == Status::Ok ? PrefsCodec::Parse(read.text)
+                                                              : PrefsCodec::Parsed{false, read.reason, {}};
+        if (parsed.ok) {
+            merged = Merge(parsed.entries, base, contents);
+            previousIsGood = true;
         } else {
-            root[key] = std::get<std::string>(v);
-        }
-    }
-    // Invalid UTF-8 in a string is replaced rather than failing the whole save.
-    const std::string text = root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-
-    const fs::path target(path);
-    std::error_code ec;
-    if (target.has_parent_path() && !fs::is_directory(target.parent_path(), ec)) {
-        fs::create_directories(target.parent_path(), ec);
-        if (ec) {
-            Log::Error(
-                Format("[Prefs] Cannot create folder {0}: {1}", target.parent_path().string(), ec.message()));
-            return false;
+            // Damaged since this run loaded it. This run's state is whole, so it replaces the file;
+            // the damaged bytes are kept for a later look.
+            std::string moveError;
+            std::string aside = PrefsFile::MoveAside(path, moveError);
+            if (aside.empty())
+                return fail("the file there is damaged and cannot be moved aside (" + moveError + ")");
+            Log::Warning(
+                Format("[Prefs] {0} was damaged ({1}); moved it aside to {2}", path, parsed.fault, aside));
         }
     }
 
-    const std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (f == nullptr) {
-        Log::Error(Format("[Prefs] Cannot write {0}: {1}", tmp, std::strerror(errno)));
-        return false;
+    const std::string text = PrefsCodec::Encode(merged, path);
+    if (previousIsGood && text == read.text) {
+        // Nothing new: the backup keeps the save before this one rather than a second copy.
+        contents = std::move(merged);
+        base = contents;
+        dirty = false;
+        return true;
     }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = ok && std::fflush(f) == 0;
-    // The data must be on disk before the rename makes it the only copy.
-    ok = ok && ::fsync(::fileno(f)) == 0;
-    int err = errno;
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        std::remove(tmp.c_str());
-        Log::Error(Format("[Prefs] Saving {0} failed: {1}", path, std::strerror(err)));
-        return false;
-    }
-    SyncParentDirectory(target);
+    if (previousIsGood && !PrefsFile::KeepCopy(path, BackupPath(), read.text, error))
+        Log::Warning(
+            Format("[Prefs] Could not keep the previous {0} as {1}: {2}", path, BackupPath(), error));
+    if (!PrefsFile::Replace(path, text, error)) return fail(error);
+
+    contents = std::move(merged);
+    base = contents;
     dirty = false;
     return true;
 }
 
 int32_t Prefs::GetInt(const std::string& key, int32_t defaultValue) const {
-    auto it = values.find(key);
-    if (it == values.end()) return defaultValue;
+    auto it = contents.values.find(key);
+    if (it == contents.values.end()) return defaultValue;
     const auto* v = std::get_if<int32_t>(&it->second);
     return v ? *v : defaultValue;
 }
 
 float Prefs::GetFloat(const std::string& key, float defaultValue) const {
-    auto it = values.find(key);
-    if (it == values.end()) return defaultValue;
+    auto it = contents.values.find(key);
+    if (it == contents.values.end()) return defaultValue;
     const auto* v = std::get_if<float>(&it->second);
     return v ? *v : defaultValue;
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) const {
-    auto it = values.find(key);
-    if (it == values.end()) return defaultValue;
+    auto it = contents.values.find(key);
+    if (it == contents.values.end()) return defaultValue;
     const auto* v = std::get_if<std::string>(&it->second);
     return v ? *v : defaultValue;
 }
 
 void Prefs::SetInt(const std::string& key, int32_t value) {
-    values[key] = value;
+    contents.others.erase(key);
+    contents.values[key] = value;
     dirty = true;
 }
 
 void Prefs::SetFloat(const std::string& key, float value) {
-    values[key] = value;
+    contents.others.erase(key);
+    contents.values[key] = value;
     dirty = true;
 }
 
 void Prefs::SetString(const std::string& key, std::string value) {
-    values[key] = std::move(value);
+    contents.others.erase(key);
+    contents.values[key] = std::move(value);
     dirty = true;
 }
 
 bool Prefs::HasKey(const std::string& key) const {
-    return values.count(key) > 0;
+    return contents.values.count(key) > 0 || contents.others.count(key) > 0;
 }
 
 void Prefs::DeleteKey(const std::string& key) {
-    if (values.erase(key) > 0) dirty = true;
+    if (contents.values.erase(key) + contents.others.erase(key) > 0) dirty = true;
 }
 
 void Prefs::DeleteAll() {
-    if (!values.empty()) dirty = true;
-    values.clear();
+    if (Count(contents) > 0) dirty = true;
+    contents = {};
+}
+
+Prefs::Kind Prefs::KindOf(const std::string& key) const {
+    if (auto it = contents.values.find(key); it != contents.values.end()) {
+        if (std::holds_alternative<int32_t>(it->second)) return Kind::Int;
+        if (std::holds_alternative<float>(it->second)) return Kind::Float;
+        return Kind::String;
+    }
+    return contents.others.count(key) ? Kind::Other : Kind::Missing;
+}
+
+std::string Prefs::JsonText(const std::string& key) const {
+    if (auto it = contents.values.find(key); it != contents.values.end())
+        return PrefsCodec::ValueText(it->second);
+    if (auto it = contents.others.find(key); it != contents.others.end()) return it->second;
+    return {};
 }
 
 }  // namespace engine

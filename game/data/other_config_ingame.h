@@ -7,6 +7,8 @@
 
 #include "engine/serialize.h"
 
+class StoredRange;
+
 class OtherConfigIngame {
 public:
     // Day of the month (1–31) the rate prompt was last shown; −1 never.
@@ -31,6 +33,9 @@ public:
     void SetLastTimeShowPopupAds(int64_t v) { ltspa = v; }
     const std::string& Scenary() const { return scen; }
     void SetScenary(std::string v) { scen = std::move(v); }
+
+    // Brings members read from a stored text back into what the game can have written.
+    void CheckRanges(const StoredRange& check);
 
     void Fields(engine::Archive& a) {
         a.Field("lts", lts);

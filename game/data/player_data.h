@@ -7,6 +7,8 @@
 #include "data/pets_soft_data.h"
 #include "engine/serialize.h"
 
+class StoredRange;
+
 class PlayerData {
 public:
     int Coin() const { return coin; }
@@ -36,6 +38,9 @@ public:
     const HeroesSoftData& Heroes() const { return hr; }
     ListPetSoftData& Pets() { return pt; }
     const ListPetSoftData& Pets() const { return pt; }
+
+    // Brings members read from a stored text back into what the game can have written.
+    void CheckRanges(const StoredRange& check, int maxLives);
 
     void Fields(engine::Archive& a) {
         a.Field("coin", coin);

@@ -1,12 +1,13 @@
 #include "data/saver_data.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/event_dispatcher.h"
 #include "core/event_key.h"
-#include "core/logs.h"
+#include "data/stored_range.h"
+#include "data/stored_record.h"
 #include "engine/clock.h"
-#include "engine/json.h"
 #include "engine/prefs.h"
 #include "engine/runtime.h"
 
@@ -22,43 +23,10 @@ const engine::Clock& WallClock() {
     return system;
 }
 
-// Keeps an unreadable record where a person can still recover it, under the first free
-// "<key>.corruptN"; the same text found aside already is not copied again.
-void KeepAside(const std::string& key, const std::string& text, const std::string& reason) {
-    engine::Prefs& prefs = Store();
-    std::string aside;
-    for (int n = 1;; ++n) {
-        std::string candidate = key + ".corrupt" + std::to_string(n);
-        if (!prefs.HasKey(candidate)) {
-            prefs.SetString(candidate, text);
-            aside = candidate;
-            break;
-        }
-        if (prefs.GetString(candidate) == text) {
-            aside = candidate;
-            break;
-        }
-    }
-    Logs::LogErrorFormat(
-        "[SaverData] Stored {0} is unreadable ({1}); kept aside under {2}, starting it fresh", key, reason,
-        aside);
-}
-
-// Reads the record under key over `record`, which holds the fresh values, so members missing
-// from the text keep them. False when there is nothing usable (the record is then untouched).
-template <class T>
-bool ReadRecord(const std::string& key, T& record) {
-    const std::string text = Store().GetString(key);
-    if (text.empty()) return false;
-    std::string error;
-    if (engine::FromJson(text, record, &error)) return true;
-    KeepAside(key, text, error);
-    return false;
-}
-
-template <class T>
-void WriteRecord(const std::string& key, T& record) {
-    Store().SetString(key, engine::ToJson(record));
+int SaturatingAdd(int a, int b) {
+    int sum;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 
 // Windows file time of the Unix epoch, in 100 ns ticks since 1601-01-01 UTC.
@@ -70,38 +38,43 @@ constexpr int64_t kTicksPerSecond = 10'000'000;
 // ---- loading and saving ---------------------------------------------------------------------
 
 void SaverData::LoadPlayerInfo() {
-    PlayerData fresh;
-    fresh.SetHeart(MaxLives());
-    if (!ReadRecord(KeyPlayer, fresh)) {
-        fresh = PlayerData{};
-        fresh.SetHeart(MaxLives());
+    PlayerData record;
+    record.SetHeart(MaxLives());
+    if (StoredRecord::Read(KeyPlayer, record)) {
+        record.CheckRanges(StoredRange(KeyPlayer), MaxLives());
+    } else {
+        record = PlayerData{};
+        record.SetHeart(MaxLives());
         // Through the setter, so the coin displays hear about the new profile.
-        fresh.SetCoin(0);
+        record.SetCoin(0);
     }
-    Player() = std::move(fresh);
+    Player() = std::move(record);
 }
 
 void SaverData::LoadSettingInfo() {
-    SettingData fresh;
-    if (!ReadRecord(KeySetting, fresh)) fresh = SettingData{};
-    Setting() = fresh;
+    SettingData record;
+    if (!StoredRecord::Read(KeySetting, record)) record = SettingData{};
+    Setting() = record;
 }
 
 void SaverData::LoadConfigInGame() {
-    OtherConfigIngame fresh;
-    if (!ReadRecord(KeyConfig, fresh)) fresh = OtherConfigIngame{};
-    Config() = std::move(fresh);
+    OtherConfigIngame record;
+    if (StoredRecord::Read(KeyConfig, record))
+        record.CheckRanges(StoredRange(KeyConfig));
+    else
+        record = OtherConfigIngame{};
+    Config() = std::move(record);
     ResetDailyWinsIfNewDay();
 }
 
 void SaverData::SavePlayerInfo() {
-    WriteRecord(KeyPlayer, Player());
+    StoredRecord::Write(KeyPlayer, Player());
 }
 void SaverData::SaveSettingInfo() {
-    WriteRecord(KeySetting, Setting());
+    StoredRecord::Write(KeySetting, Setting());
 }
 void SaverData::SaveConfigInGame() {
-    WriteRecord(KeyConfig, Config());
+    StoredRecord::Write(KeyConfig, Config());
 }
 
 void SaverData::LoadAll() {
@@ -116,7 +89,7 @@ void SaverData::UpdateDailyValues() {
         SetLastDayPlayGame(today);
         SetTimePlayPerDay(0);
     }
-    SetTimePlayPerDay(TimePlayPerDay() + 1);
+    SetTimePlayPerDay(SaturatingAdd(TimePlayPerDay(), 1));
     ResetDailyWinsIfNewDay();
 }
 
@@ -124,24 +97,34 @@ void SaverData::ResetDailyWinsIfNewDay() {
     if (LastTimeShowPopupRate() != TodayDayOfMonth()) SetNumberTimePlayOnDay(0);
 }
 
-void SaverData::SaveOnPause() {
+bool SaverData::SaveOnPause() {
     SavePlayerInfo();
     SaveConfigInGame();
     SaveSettingInfo();
-    Store().Save();
+    return Store().Save();
 }
 
-void SaverData::SaveOnShutdown() {
+bool SaverData::SaveOnShutdown() {
     SavePlayerInfo();
     SaveSettingInfo();
     SaveConfigInGame();
-    Store().Save();
+    return Store().Save();
 }
 
 void SaverData::ReloadOnResume() {
     LoadPlayerInfo();
     LoadConfigInGame();
     LoadSettingInfo();
+}
+
+// ---- sums that saturate ----------------------------------------------------------------------
+
+void SaverData::AddCoin(int delta) {
+    SetCoin(std::max(SaturatingAdd(Coin(), delta), 0));
+}
+
+void SaverData::AddIQ(int delta) {
+    SetIQ(SaturatingAdd(IQ(), delta));
 }
 
 // ---- hearts ---------------------------------------------------------------------------------

@@ -42,15 +42,18 @@ public:
     static void UpdateDailyValues();
     // The daily win count starts again on a day the rate prompt was not shown.
     static void ResetDailyWinsIfNewDay();
-    // Save points: each stores the three records and writes the store to disk.
-    static void SaveOnPause();     // profile, counters, settings
-    static void SaveOnShutdown();  // profile, settings, counters
+    // Save points: each stores the three records and writes the store to disk. False (and one
+    // line in the log) when the file was not written; the state in memory is kept either way.
+    static bool SaveOnPause();     // profile, counters, settings
+    static bool SaveOnShutdown();  // profile, settings, counters
     // Back from the background: profile, counters, settings.
     static void ReloadOnResume();
 
     // ---- profile ----------------------------------------------------------------------------
     static int Coin() { return Player().Coin(); }
     static void SetCoin(int v) { Player().SetCoin(v); }
+    // Gains and costs: the sum saturates, and never goes below 0.
+    static void AddCoin(int delta);
     static int Level() { return Player().Level(); }
     static void SetLevel(int v) { Player().SetLevel(v); }
     static int LevelUnlocked() { return Player().LevelUnlocked(); }
@@ -66,6 +69,8 @@ public:
     static void SetTimeRemainHeart(int64_t v) { Player().SetTimeRemainHeart(v); }
     static int IQ() { return Player().IQ(); }
     static void SetIQ(int v) { Player().SetIQ(v); }
+    // The sum saturates at the int's ends rather than wrapping.
+    static void AddIQ(int delta);
     static int IndexGift() { return Player().IndexGift(); }
     static void SetIndexGift(int v) { Player().SetIndexGift(v); }
     static float PercentGift() { return Player().PercentGift(); }

@@ -1,5 +1,6 @@
 #include "data/secure_player_prefs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -21,6 +22,10 @@ constexpr int64_t kTicksPerSecond = 10'000'000;
 constexpr int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
 // Days from 0001-01-01 to 1970-01-01.
 constexpr int64_t kDaysToUnixEpoch = 719'162;
+// The last tick the round-trip text can show: 9999-12-31T23:59:59.9999999.
+constexpr int64_t kMaxTicks = 3'155'378'975'999'999'999;
+// The widest offset from UTC any zone uses.
+constexpr int32_t kMaxOffsetMinutes = 14 * 60;
 
 // Reads exactly `digits` decimal digits at text[pos].
 bool Digits(std::string_view text, size_t pos, size_t digits, int64_t& out) {
@@ -52,13 +57,20 @@ bool Fraction(std::string_view text, size_t& pos, int64_t& ticks) {
 // ---- dates and spans ------------------------------------------------------------------------
 
 DateTime DateTime::FromUnixSeconds(int64_t unixSeconds) {
-    return {(kDaysToUnixEpoch * 86'400 + unixSeconds) * kTicksPerSecond, DateTimeKind::Utc, 0};
+    // Times outside years 1 to 9999 have no text; they stop at the ends rather than overflow.
+    constexpr int64_t kEpochSeconds = kDaysToUnixEpoch * 86'400;
+    const int64_t seconds =
+        std::clamp(unixSeconds, -kEpochSeconds, kMaxTicks / kTicksPerSecond - kEpochSeconds);
+    return {(kEpochSeconds + seconds) * kTicksPerSecond, DateTimeKind::Utc, 0};
 }
 
 std::string DateTime::RoundTripText() const {
     using namespace std::chrono;
-    const int64_t days = Ticks / kTicksPerDay;
-    int64_t rest = Ticks % kTicksPerDay;
+    // Written out of range only by hand; shown at the nearest end, so the text always reads back.
+    const int64_t ticks = std::clamp<int64_t>(Ticks, 0, kMaxTicks);
+    const int32_t offset = std::clamp(OffsetMinutes, -kMaxOffsetMinutes, kMaxOffsetMinutes);
+    const int64_t days = ticks / kTicksPerDay;
+    int64_t rest = ticks % kTicksPerDay;
     const year_month_day ymd{sys_days{std::chrono::days{days - kDaysToUnixEpoch}}};
     const int64_t fraction = rest % kTicksPerSecond;
     rest /= kTicksPerSecond;
@@ -70,8 +82,8 @@ std::string DateTime::RoundTripText() const {
     if (Kind == DateTimeKind::Utc) {
         out += 'Z';
     } else if (Kind == DateTimeKind::Local) {
-        const int m = OffsetMinutes < 0 ? -OffsetMinutes : OffsetMinutes;
-        std::snprintf(buf, sizeof buf, "%c%02d:%02d", OffsetMinutes < 0 ? '-' : '+', m / 60, m % 60);
+        const int m = offset < 0 ? -offset : offset;
+        std::snprintf(buf, sizeof buf, "%c%02d:%02d", offset < 0 ? '-' : '+', m / 60, m % 60);
         out += buf;
     }
     return out;

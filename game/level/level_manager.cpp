@@ -287,7 +287,7 @@ void LevelManager::ChangeIQ(bool isWin) {
         }
     }
     const int oldIQ = SaverData::IQ();
-    SaverData::SetIQ(oldIQ + IQChange(lastTimePlayIsOld, isWin, currentLevel, lossesBefore));
+    SaverData::AddIQ(IQChange(lastTimePlayIsOld, isWin, currentLevel, lossesBefore));
     Morvo::EventDispatcher::Instance()->Dispatch(EventKey::IQChanged{SaverData::IQ(), oldIQ});
 
     const bool promptable = SaverData::LastTimeShowPopupRate() != SaverData::TodayDayOfMonth() &&

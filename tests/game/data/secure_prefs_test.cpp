@@ -367,6 +367,30 @@ TEST_F(SecurePrefs, DatesKeepTheirKindAndSpansTheirSign) {
     EXPECT_EQ(SecurePlayerPrefs::GetTimeSpan("never", seconds(9)), seconds(9));
 }
 
+TEST_F(SecurePrefs, DatesBeyondWhatTheTextShowsStopAtItsEnds) {
+    struct Case {
+        const char* name;
+        DateTime date;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"the latest Unix time", DateTime::FromUnixSeconds(INT64_MAX), "9999-12-31T23:59:59.0000000Z"},
+        {"the earliest Unix time", DateTime::FromUnixSeconds(INT64_MIN), "0001-01-01T00:00:00.0000000Z"},
+        {"ticks past the year 9999",
+         {INT64_MAX, DateTimeKind::Unspecified, 0},
+         "9999-12-31T23:59:59.9999999"},
+        {"negative ticks and an offset no zone has",
+         {INT64_MIN, DateTimeKind::Local, INT32_MIN},
+         "0001-01-01T00:00:00.0000000-14:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.date.RoundTripText(), c.text);
+        SecurePlayerPrefs::SetDateTime("when", c.date);
+        EXPECT_EQ(SecurePlayerPrefs::GetDateTime("when").RoundTripText(), c.text);
+    }
+}
+
 TEST_F(SecurePrefs, EnumerationsAreKeptByName) {
     enum class Quality { Low, High };
     const SecurePlayerPrefs::EnumNames<Quality> names = {{Quality::Low, "Low"}, {Quality::High, "High"}};
