@@ -6,13 +6,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "demo.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "engine/prefs.h"
 #include "engine/runtime.h"
 #include "engine/sdl_backend.h"
-#include "game_components.h"
+#include "quick_play.h"
+#include "session.h"
 
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60;
@@ -42,7 +43,8 @@ int RunFrames(const AppContext& app, engine::Backend& backend, engine::Runtime& 
     auto stepsDone = [&] { return steps > 0 && std::lround(time.fixedTime / time.fixedDeltaTime) >= steps; };
     double last = backend.Seconds();
     engine::InputEvents events;
-    for (long f = 0; (!scripted || f < run.frames) && !stepsDone(); ++f) {
+    for (long f = 0; (!scripted || f < run.frames) && !stepsDone() && (!run.keepGoing || run.keepGoing());
+         ++f) {
         events.Clear();
         if (!backend.PollEvents(events)) break;
         runtime.GetInput().Push(events);
@@ -71,18 +73,32 @@ int RunWindow(const AppContext& app, const WindowRun& run) {
     auto backend = OpenWindow(app);
     if (!backend) return 1;
 
-    engine::RuntimeOptions options;
-    options.assetsRoot = app.assetsDir;
-    options.appId = app.appId;
+    SessionOptions options = app.RunOptions();
     // Progress is kept in memory when the data folder cannot be made, rather than not playing.
     if (app.EnsureDataDir()) options.dataDir = app.dataDir;
     options.seed = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     options.backend = backend.get();
-    engine::Runtime runtime(options);
-    RegisterGameComponents(runtime.Registry());
-    RegisterDemoComponents(runtime.Registry());
-    if (!runtime.InstantiateTemplate(kDemoScene))
-        engine::Log::Warning(std::string("[App] the demo scene did not load from ") + app.assetsDir);
+    options.boot = true;
+    Session session(options);
+    if (!session.Booted()) {
+        std::fprintf(stderr, "%s: the game's data did not load from %s\n", app.program.c_str(),
+                     app.assetsDir.c_str());
+        return 1;
+    }
+    engine::Runtime& runtime = session.Runtime();
 
-    return RunFrames(app, *backend, runtime, run, [&](float dt) { runtime.Frame(dt); });
+    bool quitAsked = false;
+    engine::GameObject* keys = runtime.CreateObject("QuickPlay");
+    runtime.DontDestroyOnLoad(keys);
+    keys->AddComponent<QuickPlay>([&quitAsked] { quitAsked = true; })->PlayFrontier();
+
+    WindowRun played = run;
+    played.keepGoing = [&quitAsked] { return !quitAsked; };
+    int code = RunFrames(app, *backend, runtime, played, [&](float dt) { runtime.Frame(dt); });
+    // The shutdown save ran as the run quit; a profile left unsaved is a failure the player hears of.
+    if (!options.dataDir.empty() && runtime.GetPrefs().Dirty()) {
+        std::fprintf(stderr, "%s: cannot save the profile in %s\n", app.program.c_str(), app.dataDir.c_str());
+        code = 1;
+    }
+    return code;
 }

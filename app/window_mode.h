@@ -12,9 +12,10 @@ class Runtime;
 }  // namespace engine
 
 struct WindowRun {
-    std::string screenshot;  // saved after the last frame when set
-    long frames = 0;         // 0: until the window is closed
-    double seconds = 0;      // game seconds after which the window closes; 0: no such limit
+    std::string screenshot;           // saved after the last frame when set
+    long frames = 0;                  // 0: until the window is closed
+    double seconds = 0;               // game seconds after which the window closes; 0: no such limit
+    std::function<bool()> keepGoing;  // asked before each frame; false ends the run (a quit key)
 };
 
 int RunWindow(const AppContext& app, const WindowRun& run);

@@ -299,7 +299,7 @@ std::optional<Picture> ReadStoredPng(const std::string& s) {
     return p;
 }
 
-TEST_F(CliTest, ScreenshotShowsSkyGroundAndTitleTheSameInBothFormats) {
+TEST_F(CliTest, ThePlainGameOpensTheFrontierLevelWithItsHelpLineTheSameInBothFormats) {
     fs::path bmp = dir / "shot.bmp", png = dir / "shot.png";
     RunResult a =
         RunOffscreen({"--frames", "150", "--screenshot", bmp.string(), "--data-dir", (dir / "d").string()});
@@ -320,26 +320,23 @@ TEST_F(CliTest, ScreenshotShowsSkyGroundAndTitleTheSameInBothFormats) {
     EXPECT_TRUE(pb->rgb == pp->rgb) << "the two runs drew different pictures";
 
     const Picture& p = *pb;
-    auto isSky = [](const uint8_t* c) { return c[2] > c[0] + 20 && c[2] > c[1] + 10 && c[2] < 160; };
-    auto isStone = [](const uint8_t* c) {
-        return std::abs(int(c[0]) - int(c[2])) < 24 && std::abs(int(c[0]) - int(c[1])) < 16 && c[0] > 60 &&
-               c[0] < 170;
-    };
-    EXPECT_TRUE(isSky(p.At(20, 40))) << "top-left corner";
-    EXPECT_TRUE(isSky(p.At(p.width / 2, p.height / 3 + 60)));
-    int stone = 0;
-    for (int x = 0; x < p.width; x += 10) stone += isStone(p.At(x, p.height - 40));
-    EXPECT_GT(stone, p.width / 10 * 8 / 10) << "the bottom row should be mostly stone";
-
-    // The title: gold pixels in the band the title sits in, if the machine has the font.
+    // The level fills the window: its walls and backdrop, not the empty clear colour, in every
+    // row above the help line.
+    auto isClear = [](const uint8_t* c) { return c[0] < 20 && c[1] < 20 && c[2] < 30; };
+    for (int y = 40; y < p.height - 60; y += 40) {
+        int clear = 0;
+        for (int x = 0; x < p.width; x += 10) clear += isClear(p.At(x, y));
+        EXPECT_LT(clear, p.width / 10 / 4) << "row " << y << " is mostly empty";
+    }
+    // The help line: light text in the band at the foot, if the machine has a font.
     if (fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) {
-        int gold = 0;
-        for (int y = 130; y < 230; ++y)
+        int light = 0;
+        for (int y = p.height - 35; y < p.height; ++y)
             for (int x = 0; x < p.width; ++x) {
                 const uint8_t* c = p.At(x, y);
-                gold += c[0] > 200 && c[1] > 160 && c[2] < 150;
+                light += c[0] > 200 && c[1] > 200 && c[2] > 200;
             }
-        EXPECT_GT(gold, 1500) << "no title text drawn";
+        EXPECT_GT(light, 300) << "no help line drawn";
     }
 }
 
