@@ -155,7 +155,7 @@ void CharacterBase::FindTarget(bool isPlayer, bool hasWeapon) {
                 break;
             }
         }
-        if (hit.distance < best) {
+        if (hit.distance < best - TieDistance) {
             chosen = &hit;
             best = hit.distance;
         }

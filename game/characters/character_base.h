@@ -27,6 +27,9 @@ class CharacterBase : public engine::Component, public IObjectTarget {
 public:
     // How far a sweep looks when no wall stops it.
     static constexpr float SweepLength = 10;
+    // Casts mirrored left and right differ in the last bits; closer than this is a tie, and a
+    // tie keeps the hit found first (the right side's).
+    static constexpr float TieDistance = 1e-4f;
 
     void Fields(engine::Archive& a) override;
 

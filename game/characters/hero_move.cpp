@@ -79,7 +79,11 @@ void HeroMove::ChangeMass(bool ignorFace) {
     const engine::Vec2 at = t.Position().XY();
     const engine::Vec2 up = t.Up().XY(), right = t.Right().XY();
 
-    const engine::RaycastHit2D ground = world->BoxCast(at, {1, 0.1f}, 0, {0, -1}, 10, layerCheckMass);
+    // What he stands on: the floor and the objects lying on it count too, so a chest (opened or
+    // not) or a barbell bears him, and a stone a floor below does not.
+    engine::LayerMask underfoot = layerCheckMass;
+    underfoot.value |= engine::LayerMask::GetMask({"Default", "Ground", "Character"}).value;
+    const engine::RaycastHit2D ground = world->BoxCast(at, {1, 0.1f}, 0, {0, -1}, 10, underfoot);
     const float mass =
         ground && ground.transform && Bearable(ground.transform->Owner()) ? startMass : HeavyMass;
 

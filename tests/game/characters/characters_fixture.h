@@ -73,6 +73,44 @@ struct CharacterScene : ::testing::Test {
         level = run->Instantiate(*stored);
         return level;
     }
+    // A level of one floor (top at y 0) between two walls, with the given goal and objects
+    // (a comma-separated list of child objects in the template format).
+    engine::GameObject* LoadFloor(const std::string& objects, int condition = 0, int target = 1,
+                                  const std::string& name = "Floor") {
+        const std::string text = R"({"name": ")" + name +
+                                 R"(", "components": [{"type": "LevelData", "condition": )" +
+                                 std::to_string(condition) + R"(, "target": )" + std::to_string(target) +
+                                 R"(}], "children": [
+            {"name": "Main Camera", "tag": "MainCamera", "position": [0, 3, -10],
+             "components": [{"type": "Camera", "orthographicSize": 8}]},
+            {"name": "Ground", "layer": "Ground", "tag": "Ground", "position": [0, -0.5],
+             "components": [{"type": "BoxCollider2D", "size": [30, 1]}]},
+            {"name": "WallLeft", "layer": "Ground", "tag": "Ground", "position": [-15.25, 4],
+             "components": [{"type": "BoxCollider2D", "size": [0.5, 9]}]},
+            {"name": "WallRight", "layer": "Ground", "tag": "Ground", "position": [15.25, 4],
+             "components": [{"type": "BoxCollider2D", "size": [0.5, 9]}]},
+            )" + objects + "]}";
+        return LoadText(text, "Characters/" + name);
+    }
+    // One character or object from a template, at a place, with component fields changed.
+    static std::string Placed(const std::string& templ, const std::string& name, float x, float y = 0,
+                              const std::string& components = "") {
+        std::string out = R"({"template": "Prefabs/)" + templ + R"(", "name": ")" + name +
+                          R"(", "position": [)" + std::to_string(x) + ", " + std::to_string(y) + "]";
+        if (!components.empty()) out += R"(, "components": [)" + components + "]";
+        return out + "}";
+    }
+    // Takes the level away and starts the judging afresh, for the next case of a table.
+    void Unload() {
+        if (level) run->DestroyImmediate(level);
+        level = nullptr;
+        if (LevelManager* judge = LevelManager::Instance()) run->DestroyImmediate(&judge->GetGameObject());
+        LevelManager::Instance();
+        effects->got.clear();
+        ends->got.clear();
+        logs.Clear();
+    }
+
     engine::GameObject* Find(const std::string& path) const {
         engine::Transform* t = level ? level->GetTransform().Find(path) : nullptr;
         if (!t) ADD_FAILURE() << "no object " << path << " in the fixture";
@@ -82,7 +120,7 @@ struct CharacterScene : ::testing::Test {
     T* Get(const std::string& path) const {
         engine::GameObject* g = Find(path);
         T* c = g ? g->GetComponent<T>() : nullptr;
-        if (g && !c) ADD_FAILURE() << path << " has no " << T::kTypeName;
+        if (g && !c) ADD_FAILURE() << path << " lacks a component the test needs";
         return c;
     }
     static engine::Vec2 Where(const engine::GameObject& g) { return g.GetTransform().Position().XY(); }

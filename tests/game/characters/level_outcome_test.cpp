@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "characters/golbin_base.h"
+#include "characters/hero_animation.h"
 #include "characters/hero_base.h"
+#include "characters/hero_move.h"
 #include "characters/princess_animation.h"
 #include "characters/princess_base.h"
 #include "characters_fixture.h"
@@ -28,6 +30,17 @@ TEST_F(LevelOutcome, HeroLetDownToThePrincessRescuesHerAndWins) {
     EXPECT_FALSE(princess->IsDead());
     EXPECT_TRUE(hero->PreFinish());
     EXPECT_FALSE(hero->IsDead());
+
+    // A second after the end he is pinned in place and celebrates.
+    engine::Rigidbody2D* body = hero->HeroMove()->MyRigi();
+    const int pinned =
+        engine::RigidbodyConstraints2D::FreezePositionX | engine::RigidbodyConstraints2D::FreezeRotation;
+    run.Step(0.9f);
+    EXPECT_NE(body->Constraints() & pinned, pinned);
+    EXPECT_EQ(hero->HeroAnimation()->CurrentAnimation(), "Rescue_NoSword");
+    run.Step(0.15f);
+    EXPECT_EQ(body->Constraints() & pinned, pinned);
+    EXPECT_EQ(hero->HeroAnimation()->CurrentAnimation(), "Win/Knight_Win");
 }
 
 TEST_F(LevelOutcome, RockFallingOnTheHeroLoses) {
