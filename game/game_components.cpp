@@ -1,5 +1,6 @@
 #include "game_components.h"
 
+#include "characters/character_components.h"
 #include "core/core_components.h"
 #include "engine/registry.h"
 #include "level/level_components.h"
@@ -11,6 +12,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterCoreComponents(registry);
     RegisterLevelComponents(registry);
     RegisterObjectComponents(registry);
+    RegisterCharacterComponents(registry);
     RegisterPanelComponents(registry);
     RegisterServiceComponents(registry);
 }
