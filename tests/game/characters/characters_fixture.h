@@ -65,7 +65,7 @@ struct CharacterScene : ::testing::Test {
         return LoadText(text.str(), "Characters/" + name);
     }
     engine::GameObject* LoadText(const std::string& json, const std::string& name) {
-        engine::GameObject* stored = run->Templates().Parse(json, name);
+        engine::OwnedTemplate stored = run->Templates().Parse(json, name);
         if (!stored) {
             ADD_FAILURE() << "fixture " << name << " did not load:\n" << logs.Text();
             return nullptr;
