@@ -89,6 +89,7 @@ void World::RebuildCollider(Collider2D& c, bool kindChanged) {
     DestroyFixtures(*cs);
     BuildFixtures(*cs);
     ApplyMass(*b);
+    Stir(*b);
     SendExits(exits);
 }
 

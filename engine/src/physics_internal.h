@@ -148,7 +148,10 @@ private:
 
     // the step
     void PreStep(float dt);
-    void PostStep();
+    void PostStep(float dt);
+    void FollowActive();
+    void FollowAll();
+    static bool StaysActive(const b2Body& body);
     void FollowSolver(BodyState& b);
     void ListNeighbours(BodyState& b);
 
@@ -158,6 +161,10 @@ private:
     void MarkCollider(ColliderState& cs);
     void MarkMass(BodyState& b);
     void FollowTransform(BodyState& b);
+    // Wakes a body whose place, shape or filter changed, or what touches it when it is static:
+    // Box2D looks again only at contacts with something awake and able to move.
+    void Stir(BodyState& b);
+    void WakeAround(BodyState& b);
     void Recheck(ColliderState& cs);
 
     // joints

@@ -80,7 +80,6 @@ void World::FollowTransform(BodyState& b) {
     if (p == b.syncedPosition && q == b.syncedRotation) return;
     float angle = AngleOf(q);
     b.body->SetTransform({p.x, p.y}, angle);
-    Wake(b);
     b.syncedPosition = p;
     b.syncedRotation = q;
     b.baseRotation = q;
@@ -88,6 +87,31 @@ void World::FollowTransform(BodyState& b) {
     b.bodyPosition.Set(p.x, p.y);
     b.bodyAngle = angle;
     b.lock.Set(p.x, p.y);
+    Stir(b);
+}
+
+void World::Stir(BodyState& b) {
+    if (b.body->GetType() == b2_staticBody)
+        WakeAround(b);
+    else
+        Wake(b);
+}
+
+// Box2D leaves a sleeping body asleep when a static one is moved from under it or into it, so
+// whatever touched it where it was, or overlaps it where it is now, wakes.
+void World::WakeAround(BodyState& b) {
+    struct Overlaps final : b2QueryCallback {
+        World* world;
+        bool ReportFixture(b2Fixture* f) override {
+            if (BodyState* o = world->BodyOf(f->GetBody())) world->Wake(*o);
+            return true;
+        }
+    } query;
+    query.world = this;
+    for (b2ContactEdge* ce = b.body->GetContactList(); ce; ce = ce->next)
+        if (BodyState* o = BodyOf(ce->other)) Wake(*o);
+    for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) b2w.QueryAABB(&query, f->GetAABB(i));
 }
 
 // A collider can change body (it moved under another one), layer, or shape (scale, a moved child).
@@ -107,6 +131,7 @@ void World::Recheck(ColliderState& cs) {
     if (go.Layer() != cs.layer) {
         cs.layer = go.Layer();
         Refilter(cs);
+        Stir(*body);
     }
     // The body already matches its transform here (followed just now, or written after the last
     // step), so its pose stands in for the transform's frame.
@@ -115,6 +140,7 @@ void World::Recheck(ColliderState& cs) {
     if (MapDiffers(m, cs.map)) {
         DestroyFixtures(cs);
         BuildFixtures(cs);
+        Stir(*body);
     }
 }
 

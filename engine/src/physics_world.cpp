@@ -67,7 +67,7 @@ void World::Step(float dt) {
     SyncTransforms();
     PreStep(dt);
     b2w.Step(dt, settings.velocityIterations, settings.positionIterations);
-    PostStep();
+    PostStep(dt);
     ProcessContacts();
 }
 
@@ -98,7 +98,16 @@ void World::PreStep(float dt) {
     }
 }
 
-void World::PostStep() {
+void World::PostStep(float dt) {
+    // With many bodies on the move, one pass over Box2D's own list is cheaper than walking out
+    // through everybody's contacts; it sees the bodies awake after the step (see ListNeighbours).
+    if (active.size() * 4 >= bodies.Count() && dt < b2_timeToSleep)
+        FollowAll();
+    else
+        FollowActive();
+}
+
+void World::FollowActive() {
     // The list grows while it is walked: bodies the solver woke join it behind the ones that
     // woke them.
     for (size_t i = 0; i < active.size(); ++i) {
@@ -111,11 +120,32 @@ void World::PostStep() {
     std::erase_if(active, [&](BodyHandle h) {
         BodyState* b = Body(h);
         if (!b) return true;
-        const b2Body* body = b->body;
-        if (body->IsAwake() && body->IsEnabled() && body->GetType() != b2_staticBody) return false;
+        if (StaysActive(*b->body)) return false;
         b->active = false;
         return true;
     });
+}
+
+void World::FollowAll() {
+    std::vector<BodyHandle> still;
+    still.reserve(active.size());
+    for (b2Body* body = b2w.GetBodyList(); body; body = body->GetNext()) {
+        if (body->GetType() == b2_staticBody) continue;
+        BodyState* b = BodyOf(body);
+        // Awake now, or listed before the step and fallen asleep in it.
+        if (!b || (!body->IsAwake() && !b->active)) continue;
+        FollowSolver(*b);
+        b->active = StaysActive(*body);
+        if (b->active) still.push_back(b->self);
+    }
+    // A body made static while listed was passed over above; it is off the list now.
+    for (BodyHandle h : active)
+        if (BodyState* b = Body(h); b && b->body->GetType() == b2_staticBody) b->active = false;
+    active.swap(still);
+}
+
+bool World::StaysActive(const b2Body& body) {
+    return body.IsAwake() && body.IsEnabled() && body.GetType() != b2_staticBody;
 }
 
 void World::FollowSolver(BodyState& b) {
@@ -149,9 +179,10 @@ void World::FollowSolver(BodyState& b) {
 }
 
 // Box2D wakes a sleeping body that touches an awake one (or hangs on a joint from it) and solves
-// it with the rest of the island, telling nobody. Walking out from every body the solver moved
-// finds them all: a body that rests on one that moved either woke or, when the whole island
-// fell asleep in this same step, may still have moved a little.
+// it with the rest of the island, telling nobody. Walking out from every body on the list through
+// touching contacts and joints finds them all. Such a body is still awake after the step, since
+// its sleep timer starts again from nothing, unless one step is longer than Box2D's time to
+// sleep: then the whole island may have moved and dozed off again, and only its pose tells.
 void World::ListNeighbours(BodyState& b) {
     auto consider = [&](b2Body* other) {
         if (other->GetType() == b2_staticBody) return;
