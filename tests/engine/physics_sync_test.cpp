@@ -17,8 +17,8 @@ using namespace physics_test;
 namespace {
 
 struct Sync : ::testing::Test {
+    std::vector<std::string> lines;  // outlives the run, which sends exits as it ends
     testing_support::TestRun run;
-    std::vector<std::string> lines;
     PhysicsWorld& World() { return *run->Physics(); }
 
     void SettleAsleep(const std::vector<Rigidbody2D*>& bodies) {
@@ -98,8 +98,8 @@ TEST_F(Sync, ASleepingBodyMovedByCodeWakesAndItsContactsFollow) {
          }},
     };
     for (const Move& m : moves) {
-        testing_support::TestRun r;
         std::vector<std::string> heard;
+        testing_support::TestRun r;
         Floor(*r, 6);                          // x from -3 to 3
         Wall(*r, "Ledge", {6, 1.5f}, {2, 1});  // its top at y = 2
         Transform* holder = m.underHolder ? &Place(*r, "Holder", {0, 0})->GetTransform() : nullptr;
