@@ -98,20 +98,25 @@ void World::Stir(BodyState& b) {
 }
 
 // Box2D leaves a sleeping body asleep when a static one is moved from under it or into it, so
-// whatever touched it where it was, or overlaps it where it is now, wakes.
+// whatever touched it where it was, or overlaps it where it is now, wakes: everything its layer
+// meets, that is, so a moved trigger on a layer of its own disturbs nobody.
 void World::WakeAround(BodyState& b) {
     struct Overlaps final : b2QueryCallback {
         World* world;
+        b2Fixture* mine;
         bool ReportFixture(b2Fixture* f) override {
-            if (BodyState* o = world->BodyOf(f->GetBody())) world->Wake(*o);
+            if (world->ShouldCollide(mine, f))
+                if (BodyState* o = world->BodyOf(f->GetBody())) world->Wake(*o);
             return true;
         }
     } query;
     query.world = this;
     for (b2ContactEdge* ce = b.body->GetContactList(); ce; ce = ce->next)
         if (BodyState* o = BodyOf(ce->other)) Wake(*o);
-    for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
+    for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext()) {
+        query.mine = f;
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) b2w.QueryAABB(&query, f->GetAABB(i));
+    }
 }
 
 // A collider can change body (it moved under another one), layer, or shape (scale, a moved child).
