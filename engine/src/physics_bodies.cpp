@@ -69,6 +69,7 @@ BodyState& World::MakeBody(GameObject& object, Rigidbody2D* rb, ColliderHandle s
     b.bodyPosition = def.position;
     b.bodyAngle = angle;
     b.lock = def.position;
+    b.constraints = rb ? rb->constraints : 0;
     Watch(object, true);
     Track(b);
     return b;
@@ -156,6 +157,7 @@ void World::RefreshBody(Rigidbody2D& rb) {
     if (body->IsFixedRotation() != rb.FreezeRotation()) body->SetFixedRotation(rb.FreezeRotation());
     if (body->IsEnabled() != rb.simulated) body->SetEnabled(rb.simulated);
     b->lock = body->GetPosition();
+    b->constraints = rb.constraints;
     ApplyMass(*b);
     Track(*b);
 }

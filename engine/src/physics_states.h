@@ -47,6 +47,7 @@ struct BodyState {
     b2Vec2 keptVelocity{0, 0};
     float keptAngular = 0;
     b2Vec2 lock{0, 0};  // where frozen axes stay
+    int constraints = 0;  // the rigidbody's, kept here: the step reads them for every moving body
     // On the world's lists (each at most once): bodies the solver may move this step, bodies whose
     // transform changed, bodies whose colliders were rebuilt without the mass being recomputed.
     bool active = false;

@@ -76,6 +76,8 @@ void World::PreStep(float dt) {
     for (BodyHandle h : active) {
         BodyState* b = Body(h);
         if (!b || !b->rigidbody) continue;
+        const int cons = b->constraints;
+        if (!b->moving && !b->rotating && !(cons & RigidbodyConstraints2D::FreezePosition)) continue;
         b2Body* body = b->body;
         if (body->GetType() == b2_staticBody) continue;
         if (b->moving) {
@@ -88,7 +90,6 @@ void World::PreStep(float dt) {
             body->SetAngularVelocity(inv * (b->rotateTarget - body->GetAngle()));
             body->SetAwake(true);
         }
-        const int cons = b->rigidbody->constraints;
         if (cons & RigidbodyConstraints2D::FreezePosition) {
             b2Vec2 v = body->GetLinearVelocity();
             if (cons & RigidbodyConstraints2D::FreezePositionX) v.x = 0;
@@ -149,8 +150,7 @@ bool World::StaysActive(const b2Body& body) {
 }
 
 void World::FollowSolver(BodyState& b) {
-    Rigidbody2D* rb = b.rigidbody;
-    if (!rb) return;
+    if (!b.rigidbody) return;
     b2Body* body = b.body;
     if (b.moving) {
         body->SetLinearVelocity(b.keptVelocity);
@@ -162,7 +162,7 @@ void World::FollowSolver(BodyState& b) {
     }
     b2Vec2 p = body->GetPosition();
     float a = body->GetAngle();
-    if (const int cons = rb->constraints; cons & RigidbodyConstraints2D::FreezePosition) {
+    if (const int cons = b.constraints; cons & RigidbodyConstraints2D::FreezePosition) {
         // The solver may still nudge a frozen axis through contacts: put it back.
         b2Vec2 fixed = p;
         b2Vec2 v = body->GetLinearVelocity();
