@@ -1,5 +1,6 @@
-// What the physics layer costs over Box2D itself: one scene stepped through our components and the
-// frame loop, and the same scene built straight on Box2D.
+// What the physics layer costs over Box2D itself: one scene made of our components and stepped by
+// our world (the call the frame loop makes each fixed step), and the same scene built straight
+// on Box2D. The rest of the frame is level_bench's business.
 //
 // The scene is made of bays: a walled pit with 10 kinematic pins slanting across it and up to 300
 // loose bodies (boxes and circles, half each) dropped on them. 300 bodies is one bay; 2,000 are

@@ -46,7 +46,7 @@ struct BodyState {
     float rotateTarget = 0;
     b2Vec2 keptVelocity{0, 0};
     float keptAngular = 0;
-    b2Vec2 lock{0, 0};  // where frozen axes stay
+    b2Vec2 lock{0, 0};    // where frozen axes stay
     int constraints = 0;  // the rigidbody's, kept here: the step reads them for every moving body
     // On the world's lists (each at most once): bodies the solver may move this step, bodies whose
     // transform changed, bodies whose colliders were rebuilt without the mass being recomputed.
