@@ -12,6 +12,7 @@ void ImpactSpark::Fields(engine::Archive& a) {
     a.Field("from", from);
     a.Field("to", to);
     a.Field("tint", tint);
+    a.Field("tintShare", tintShare);
 }
 
 void ImpactSpark::OnEnable() {
@@ -30,5 +31,6 @@ void ImpactSpark::Show() {
     const float t = duration > 0 ? std::clamp(age / duration, 0.0f, 1.0f) : 1;
     const float d = 2 * radius * (from + (to - from) * t);
     sr->size = {d, d};
-    sr->color = {tint.r, tint.g, tint.b, tint.a * (1 - t)};
+    const engine::Color c = engine::Color::Lerp(engine::Color::White(), tint, tintShare);
+    sr->color = {c.r, c.g, c.b, tint.a * (1 - t)};
 }

@@ -25,6 +25,8 @@ private:
     float radius = 0.35f;    // at full size
     float from = 0.4f;       // of full size when it starts
     float to = 1.2f;         // and when it has faded
+    // How far toward the tint the picture goes: all the way would dull its white core.
+    float tintShare = 0.6f;
     engine::Color tint = engine::Color::White();
     float age = 0;
 };

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/asset_fault.h"
 #include "engine/camera.h"
 #include "engine/clock.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/runtime.h"
 #include "engine/sprite_renderer.h"
@@ -83,6 +85,160 @@ TEST(Backdrop, CoversTheCameraViewInAnyWindowWithItsTilesOnTheLevelsGrid) {
                 onGrid |= v.picture.x == 0 && std::abs(v.world.x - wallLine) < 1e-3f;
         EXPECT_TRUE(onGrid);
     }
+}
+
+SceneryPiece Piece(SceneryKind kind, float x0, float y0, float x1, float y1, bool upright = true) {
+    return {kind, {x0, y0, x1 - x0, y1 - y0}, upright};
+}
+
+// Which pieces run under which, and where fillets go: the room of the first level, reduced.
+TEST(SceneryJoins, PiecesRunUnderLaterOnesAndWallsRoundTheirCornersOnFloorAndCeiling) {
+    using K = SceneryKind;
+    struct Case {
+        const char* what;
+        std::vector<SceneryPiece> pieces;
+        size_t piece;  // whose join is checked
+        float left, bottom, right, top;
+        std::vector<SceneryCorner> corners;
+    };
+    const SceneryPiece floor = Piece(K::Floor, -4.7f, -8, 4.7f, -6.6f);
+    const SceneryPiece ceiling = Piece(K::Ceiling, -4.7f, 7.2f, 4.7f, 8);
+    const SceneryPiece leftWall = Piece(K::Wall, -4.7f, -7, -4.2f, 8);
+    const Case cases[] = {
+        {"a ledge flush against a wall runs under it",
+         {leftWall, Piece(K::Ledge, -4.2f, 0.7f, -0.8f, 1.3f)},
+         1,
+         0.1f,
+         0,
+         0,
+         0,
+         {}},
+        {"a wall already reaching into the floor and ceiling needs no run, but gets a fillet at each",
+         {floor, ceiling, leftWall},
+         2,
+         0,
+         0,
+         0,
+         0,
+         {{{-4.2f, -6.6f}, false, false}, {{-4.2f, 7.2f}, false, true}}},
+        {"a divider standing on the floor runs under it and is rounded on both sides",
+         {floor, Piece(K::Wall, -0.8f, -6.6f, -0.3f, 1)},
+         1,
+         0,
+         0.1f,
+         0,
+         0,
+         {{{-0.3f, -6.6f}, false, false}, {{-0.8f, -6.6f}, true, false}}},
+        {"a wall never runs under a ledge",
+         {Piece(K::Ledge, -0.8f, 0.7f, 2, 1.3f), Piece(K::Wall, -1.3f, -3, -0.8f, 1)},
+         1,
+         0,
+         0,
+         0,
+         0,
+         {}},
+        {"a step in the floor's corner runs under wall and floor",
+         {floor, Piece(K::Wall, 4.2f, -7, 4.7f, 8), Piece(K::Ledge, 2, -6.6f, 4.2f, -5.2f)},
+         2,
+         0,
+         0.1f,
+         0.1f,
+         0,
+         {}},
+        {"pieces a gap apart do not join",
+         {leftWall, Piece(K::Ledge, -4.1f, 0.7f, -0.8f, 1.3f)},
+         1,
+         0,
+         0,
+         0,
+         0,
+         {}},
+        {"a turned ramp joins nothing",
+         {leftWall, Piece(K::Ledge, -4.2f, 0.7f, -0.8f, 1.3f, false)},
+         1,
+         0,
+         0,
+         0,
+         0,
+         {}},
+        {"a short wall off the floor gets no fillet",
+         {floor, Piece(K::Wall, 1, -6.6f, 1.5f, -6.4f)},
+         1,
+         0,
+         0.1f,
+         0,
+         0,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<SceneryJoin> joins = JoinScenery(c.pieces);
+        ASSERT_EQ(joins.size(), c.pieces.size());
+        const SceneryJoin& j = joins[c.piece];
+        EXPECT_NEAR(j.left, c.left, 1e-5f);
+        EXPECT_NEAR(j.bottom, c.bottom, 1e-5f);
+        EXPECT_NEAR(j.right, c.right, 1e-5f);
+        EXPECT_NEAR(j.top, c.top, 1e-5f);
+        ASSERT_EQ(j.corners.size(), c.corners.size());
+        for (size_t i = 0; i < c.corners.size(); ++i) {
+            EXPECT_NEAR(j.corners[i].at.x, c.corners[i].at.x, 1e-5f);
+            EXPECT_NEAR(j.corners[i].at.y, c.corners[i].at.y, 1e-5f);
+            EXPECT_EQ(j.corners[i].flipX, c.corners[i].flipX);
+            EXPECT_EQ(j.corners[i].flipY, c.corners[i].flipY);
+        }
+    }
+}
+
+// The first level's room as drawn: the hero's ledge reaches under the left wall, below it in the
+// drawing order; the divider's foot is hidden in the floor with a fillet each side; big stone
+// shows its mortar, thin walls do not.
+TEST(LevelShapeLook, TheFirstLevelsRoomIsDrawnWithoutSeams) {
+    SizedRun run(540, 960);
+    engine::GameObject* level = (*run).InstantiateTemplate("Levels/Lv_001");
+    ASSERT_NE(level, nullptr);
+    (*run).RunFor(0.04f);
+    auto shape = [&](const char* name) {
+        engine::Transform* t = level->GetTransform().Find(std::string("Scenery/") + name);
+        return t ? t->Owner().GetComponent<LevelShape>() : nullptr;
+    };
+    LevelShape *ledge = shape("HeroLedge"), *wall = shape("WallLeft"), *divider = shape("Divider"),
+               *floor = shape("Floor");
+    ASSERT_TRUE(ledge && wall && divider && floor);
+
+    const Rect drawn = Bounds(*ledge->Body());
+    EXPECT_NEAR(drawn.x, -4.3f, 1e-4f) << "runs 0.1 under the wall";
+    EXPECT_NEAR(drawn.x + drawn.width, -0.7f, 1e-4f) << "and under the divider";
+    EXPECT_LT(ledge->Body()->SortingOrder(), wall->Body()->SortingOrder());
+    EXPECT_LT(wall->Body()->SortingOrder(), floor->Body()->SortingOrder());
+    EXPECT_EQ(ledge->Body()->sprite, "Sprites/Scenery/Ledge");
+    EXPECT_EQ(wall->Body()->sprite, "Sprites/Scenery/StoneBlock");
+
+    EXPECT_NEAR(Bounds(*divider->Body()).y, -6.7f, 1e-4f);
+    const std::vector<engine::SpriteRenderer*> fillets = divider->Corners();
+    ASSERT_EQ(fillets.size(), 2u);
+    for (engine::SpriteRenderer* f : fillets) {
+        EXPECT_GT(f->SortingOrder(), floor->Body()->SortingOrder()) << "over the floor's edge";
+        const Rect r = Bounds(*f);
+        EXPECT_NEAR(r.y, -6.66f, 1e-4f) << "tucked into the floor";
+        EXPECT_NEAR(r.width, 0.4f, 1e-4f);
+    }
+    EXPECT_NE(fillets[0]->flipX, fillets[1]->flipX);
+
+    ASSERT_NE(floor->Mortar(), nullptr);
+    EXPECT_TRUE(floor->Mortar()->Enabled());
+    EXPECT_EQ(wall->Mortar(), nullptr);
+}
+
+TEST(LevelShapeLook, AKindItDoesNotKnowIsAFaultOfTheFile) {
+    SizedRun run(540, 960);
+    engine::LogCapture logs;
+    engine::AssetFaults faults;
+    engine::OwnedTemplate bad = (*run).Templates().Parse(
+        R"({"name": "Bad", "components": [{"type": "LevelShape", "kind": "Bricks", "size": [1, 1]}]})", "Bad",
+        &faults);
+    EXPECT_FALSE(bad);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].what.find("kind: expected Wall, Ledge"), std::string::npos) << faults[0].Line();
 }
 
 }  // namespace
