@@ -122,11 +122,13 @@ void SkeletonPose::ApplyEntry(const TrackEntry& e, size_t depth) {
         return;
     }
     const float alpha = e.trackTime / e.mixDuration;
-    Scratch(depth * 2).bones = locals;  // what lies below this track
-    Scratch(depth * 2).slots = slots;
+    Scratch(depth * 2 + 1);
+    scratch[depth * 2].bones = locals;  // what lies below this track
+    scratch[depth * 2].slots = slots;
     ApplyEntry(*from, depth + 1);
-    Layer& below = Scratch(depth * 2);
-    Layer& older = Scratch(depth * 2 + 1);
+    // Only now: the older entry's own mix may have grown the scratch list.
+    Layer& below = scratch[depth * 2];
+    Layer& older = scratch[depth * 2 + 1];
     older.bones = locals;
     older.slots = slots;
     locals = below.bones;
