@@ -66,6 +66,7 @@ SkeletonPose::SkeletonPose(std::shared_ptr<const RigData> r) : rig(std::move(r))
     world.resize(rig->bones.size());
     slots.resize(rig->slots.size());
     overrides.assign(rig->slots.size(), kAnimated);
+    shown.resize(rig->slots.size());
     SetToSetupPose();
 }
 
@@ -76,6 +77,7 @@ void SkeletonPose::SetToSetupPose() {
         locals[i] = {b.position, b.rotation, b.scale};
     }
     for (size_t i = 0; i < slots.size(); ++i) slots[i] = {rig->slots[i].attachment, rig->slots[i].color};
+    for (size_t i = 0; i < slots.size(); ++i) shown[i] = rig->slots[i].attachment;
     std::fill(overrides.begin(), overrides.end(), kAnimated);
     UpdateWorld();
 }
@@ -97,11 +99,13 @@ void SkeletonPose::Apply(const AnimationState& state) {
         const RigBone& b = rig->bones[i];
         locals[i] = {b.position, b.rotation, b.scale};
     }
-    for (size_t i = 0; i < slots.size(); ++i) slots[i] = {rig->slots[i].attachment, rig->slots[i].color};
+    for (size_t i = 0; i < slots.size(); ++i) slots[i] = {shown[i], rig->slots[i].color};
     for (int t = 0; t < state.TrackCount(); ++t)
         if (const TrackEntry* e = state.GetCurrent(t); e && e->delay <= 0) ApplyEntry(*e, 0);
-    for (size_t i = 0; i < slots.size(); ++i)
+    for (size_t i = 0; i < slots.size(); ++i) {
+        shown[i] = slots[i].attachment;
         if (overrides[i] != kAnimated) slots[i].attachment = overrides[i];
+    }
     UpdateWorld();
 }
 

@@ -116,6 +116,7 @@ public:
         ReadBones(doc);
         ReadSlots(doc);
         ReadAnimations(doc);
+        ReadGroups(doc);
         ReadSkins(doc);
         ReadAliases(doc);
         CheckPlaceholders();
@@ -128,6 +129,8 @@ private:
     std::string spriteFolder;
     // Attachment names only a skin fills in, per slot: a name no skin fills is a mistake.
     std::vector<std::vector<bool>> filled;
+    // Slots a skin may colour by one name (all the armour, all the cloth).
+    std::map<std::string, std::vector<int>, std::less<>> groups;
 
     void Fault(const std::string& where, const std::string& what) {
         faults.push_back(where.empty() ? what : where + ": " + what);
@@ -510,18 +513,45 @@ private:
                 }
             }
         if (const json* colors = Member(s, "colors", where + ".colors", false)) {
-            // "*" colours every slot; a slot named beside it takes its own colour instead.
+            // "*" colours every slot, a group its slots, a slot itself: the narrowest one wins.
             if (auto all = colors->find("*"); all != colors->end()) {
                 const Color c = ColorOf(*all, where + ".colors.*");
                 std::fill(skin.colors.begin(), skin.colors.end(), c);
             }
-            for (const auto& [slotName, c] : colors->items()) {
-                if (slotName == "*") continue;
-                const int slot = rig.FindSlot(slotName);
+            for (const auto& [name, c] : colors->items()) {
+                auto group = groups.find(name);
+                if (group == groups.end()) continue;
+                const Color color = ColorOf(c, where + ".colors." + name);
+                for (int slot : group->second) skin.colors[slot] = color;
+            }
+            for (const auto& [name, c] : colors->items()) {
+                if (name == "*" || groups.count(name)) continue;
+                const int slot = rig.FindSlot(name);
                 if (slot < 0)
-                    Fault(where + ".colors." + slotName, "no slot " + Quote(slotName));
+                    Fault(where + ".colors." + name, "no slot or group " + Quote(name));
                 else
-                    skin.colors[slot] = ColorOf(c, where + ".colors." + slotName);
+                    skin.colors[slot] = ColorOf(c, where + ".colors." + name);
+            }
+        }
+    }
+
+    void ReadGroups(const json& doc) {
+        const json* g = Member(doc, "groups", "groups", false);
+        if (!g) return;
+        for (const auto& [name, list] : g->items()) {
+            const std::string where = "groups." + name;
+            if (rig.FindSlot(name) >= 0) Fault(where, "a group cannot share a slot's name");
+            if (!list.is_array()) {
+                Fault(where, "expected a list of slots");
+                continue;
+            }
+            std::vector<int>& slots = groups[name];
+            for (const json& n : list) {
+                const int slot = n.is_string() ? rig.FindSlot(n.get<std::string>()) : -1;
+                if (slot < 0)
+                    Fault(where, "no slot " + (n.is_string() ? Quote(n.get<std::string>()) : n.dump()));
+                else
+                    slots.push_back(slot);
             }
         }
     }

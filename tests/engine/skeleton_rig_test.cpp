@@ -111,6 +111,14 @@ TEST(SkeletonRig, SteppedKeysHoldAndPartsSwitchOnTheirKeys) {
     sw.Run(0.5f);
     EXPECT_EQ(sw.skel->VisibleAttachment("Sword"), "");
     EXPECT_EQ(sw.events, (std::vector<std::string>{"Swing:Hit"}));
+    // A part stays through animations that do not key it, until the setup pose.
+    sw.Run(0.5f);
+    sw.Play("Still");
+    sw.Run(kStep);
+    EXPECT_EQ(sw.skel->VisibleAttachment("Sword"), "Sword");
+    sw.skel->SetToSetupPose();
+    sw.Run(kStep);
+    EXPECT_EQ(sw.skel->VisibleAttachment("Sword"), "");
 }
 
 TEST(SkeletonRig, AReplacedAnimationMixesIntoTheNextWithoutChangingItsTiming) {
@@ -307,9 +315,12 @@ TEST(SkeletonRig, SkinsBuildOnTheirBasesAndPlaceholdersOnlyShowWhereASkinFillsTh
       "sprites": "Parts",
       "bones": [{"name": "root"}],
       "slots": [{"name": "Cape", "bone": "root", "attachment": "Cape",
-                 "attachments": {"Red": {"sprite": "CapeRed"}, "Long": {"sprite": "Other/CapeLong"}}}],
+                 "attachments": {"Red": {"sprite": "CapeRed"}, "Long": {"sprite": "Other/CapeLong"}}},
+                {"name": "Sash", "bone": "root"}],
+      "groups": {"cloth": ["Cape", "Sash"]},
       "skins": {"Hero": {"attachments": {"Cape": "Red"}, "colors": {"*": [1, 1, 1, 0.5]}},
-                "King": {"base": "Hero", "attachments": {"Cape": {"Cape": "Long"}}}}
+                "King": {"base": "Hero", "attachments": {"Cape": {"Cape": "Long"}},
+                         "colors": {"Sash": [0, 0, 1], "cloth": [1, 0, 0]}}}
     })";
     std::string error;
     auto rig = engine::ParseRigData(text, "Rigs/Test", &error);
@@ -322,7 +333,10 @@ TEST(SkeletonRig, SkinsBuildOnTheirBasesAndPlaceholdersOnlyShowWhereASkinFillsTh
     EXPECT_EQ(rig->FindSkin("default")->Resolve(0, placeholder), placeholder) << "shows nothing by default";
     EXPECT_EQ(rig->FindSkin("Hero")->Resolve(0, placeholder), cape.FindAttachment("Red"));
     EXPECT_EQ(rig->FindSkin("King")->Resolve(0, placeholder), cape.FindAttachment("Long"));
-    EXPECT_EQ(rig->FindSkin("King")->colors[0].a, 0.5f) << "the base's colours come along";
+    EXPECT_EQ(rig->FindSkin("Hero")->colors[0].a, 0.5f);
+    // A slot named on its own wins over its group, whatever the order in the file.
+    EXPECT_EQ(rig->FindSkin("King")->colors[0], (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(rig->FindSkin("King")->colors[1], (engine::Color{0, 0, 1, 1}));
 }
 
 }  // namespace

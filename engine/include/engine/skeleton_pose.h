@@ -44,6 +44,10 @@ public:
     // Track 0 over the setup pose, each higher track over that on the bones and slots it keys;
     // an entry still mixing in blends from the pose of the entry it replaced. Then the bones'
     // world transforms (in the skeleton's own space) are brought up to date.
+    //
+    // Bones and colours start from the setup pose every time, so a bone no animation keys stands
+    // as set up. A slot's part stays until a key changes it, as a sword stays in the hand of a
+    // hero who dies holding it: an animation that shows or hides a part keys it at its start.
     void Apply(const AnimationState& state);
     // One animation's pose at `time` seconds of its keys, over the setup pose.
     void ApplyAnimation(const RigAnimation& animation, float time);
@@ -73,6 +77,7 @@ private:
     std::vector<Affine2> world;
     std::vector<SlotPose> slots;
     std::vector<int> overrides;
+    std::vector<int> shown;  // each slot's part as the keys last left it
     std::vector<Layer> scratch;  // kept between frames, so posing allocates nothing
 };
 
