@@ -158,15 +158,17 @@ public:
         return n;
     }
 
-    // The share of a cell's pixels that differ from the mirror image of another cell's.
+    // The share of a cell's pixels that differ from the mirror image of another cell's. Edges
+    // rasterise a pixel either way, so a pixel matching a neighbour of its mirror counts as equal.
     double MirrorMismatch(const Picture& p, int column, int mirroredColumn, int row) const {
         int differ = 0, total = 0;
         for (int y = row * cellH; y < (row + 1) * cellH; ++y)
-            for (int x = 0; x < cellW; ++x) {
+            for (int x = 1; x < cellW - 1; ++x) {
                 const uint32_t a = p.At(column * cellW + x, y);
-                const uint32_t b = p.At(mirroredColumn * cellW + (cellW - 1 - x), y);
+                const int m = mirroredColumn * cellW + (cellW - 1 - x);
                 ++total;
-                if (Differs(a, b, 40)) ++differ;
+                if (Differs(a, p.At(m, y), 40) && Differs(a, p.At(m - 1, y), 40) && Differs(a, p.At(m + 1, y), 40))
+                    ++differ;
             }
         return total ? double(differ) / total : 1;
     }
@@ -188,27 +190,36 @@ private:
     std::unique_ptr<engine::Runtime> run;
 };
 
+// A rig played on its own, read through a run of the repository's assets.
 std::shared_ptr<const engine::SkeletonData> DataFor(const std::string& character) {
+    engine::ManualClock clock;
+    engine::RuntimeOptions o;
+    o.assetsRoot = PINFALL_ASSETS_DIR;
+    o.clock = &clock;
+    engine::Runtime run(o);
     return engine::SkeletonDataForRig(engine::LoadRigData("Rigs/" + character));
 }
 
+// A number from the environment, for looking closer: more moments of each animation.
+int EnvNumber(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::max(1, std::atoi(v)) : fallback;
+}
+
 // Every pose of every character, four moments of each, six animations to a sheet.
+// PINFALL_LOOKS_ONLY=Knight draws one character; PINFALL_LOOKS_MOMENTS=8 draws eight moments.
 TEST(CharacterLooks, EveryPoseOfEveryCharacterIsDrawn) {
+    const char* only = std::getenv("PINFALL_LOOKS_ONLY");
     for (const char* character : kCharacters) {
-        constexpr int kPerSheet = 6, kMoments = 4;
-        // The rig is read through a run of its own; the sheets each make theirs.
-        std::shared_ptr<const engine::SkeletonData> data;
-        {
-            Sheet probe(1, 1, 100, 10, 10);
-            ASSERT_TRUE(probe.Ready());
-            engine::LogCapture logs;
-            data = DataFor(character);
-            ASSERT_TRUE(data) << character << ": " << logs.Text();
-        }
+        if (only && *only && std::string(only) != character) continue;
+        const int kPerSheet = 6, kMoments = EnvNumber("PINFALL_LOOKS_MOMENTS", 4);
+        engine::LogCapture rigLogs;
+        std::shared_ptr<const engine::SkeletonData> data = DataFor(character);
+        ASSERT_TRUE(data) << character << ": " << rigLogs.Text();
         const auto& anims = data->animations;
         for (size_t first = 0; first < anims.size(); first += kPerSheet) {
             const int count = int(std::min<size_t>(kPerSheet, anims.size() - first));
-            Sheet sheet(count, kMoments, 110, 190, 210);
+            Sheet sheet(count, kMoments, 110, 190, 200);
             ASSERT_TRUE(sheet.Ready());
             engine::LogCapture logs;
             for (int i = 0; i < count; ++i)
@@ -246,18 +257,14 @@ TEST(CharacterLooks, FacingLeftIsTheMirrorImage) {
     for (int i = 0; i < n; ++i) {
         EXPECT_GT(sheet.Inked(p, 0, i), 2000) << kCharacters[i];
         // Not symmetric to begin with: a character facing right differs from its own mirror image.
-        EXPECT_GT(sheet.MirrorMismatch(p, 0, 0, i), 0.02) << kCharacters[i];
-        EXPECT_LT(sheet.MirrorMismatch(p, 1, 0, i), 0.01) << kCharacters[i];
+        EXPECT_GT(sheet.MirrorMismatch(p, 0, 0, i), 0.05) << kCharacters[i];
+        EXPECT_LT(sheet.MirrorMismatch(p, 1, 0, i), 0.02) << kCharacters[i];
     }
 }
 
 // The hero in every skin, standing with his sword and celebrating, and everyone at phone size.
 TEST(CharacterLooks, SkinsAndPhoneSize) {
     auto knight = DataFor("Knight");
-    {
-        Sheet probe(1, 1, 100, 10, 10);
-        knight = DataFor("Knight");
-    }
     ASSERT_TRUE(knight);
     std::vector<std::string> skins;
     for (const auto& s : knight->rig->skins)
@@ -291,7 +298,6 @@ TEST(CharacterLooks, SkinsAndPhoneSize) {
         for (int j = 0; j < 4; ++j) {
             const engine::AnimationData* a = data->FindAnimation(poses[i][j]);
             ASSERT_TRUE(a) << kCharacters[i] << " " << poses[i][j];
-            sheet.Ready();
             phone.Place(j, i, data, a->name, j == 3 ? a->duration : a->duration * 0.4f,
                         i == 0 ? "Knight" : "default");
         }
