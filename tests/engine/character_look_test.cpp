@@ -78,8 +78,13 @@ struct Picture {
 class Sheet {
 public:
     Sheet(int columns, int rows, float pixelsPerUnit, int cellW, int cellH)
-        : columns(columns), rows(rows), ppu(pixelsPerUnit), cellW(cellW), cellH(cellH),
-          driver("SDL_VIDEODRIVER", "dummy"), render("SDL_RENDER_DRIVER", "software"),
+        : columns(columns),
+          rows(rows),
+          ppu(pixelsPerUnit),
+          cellW(cellW),
+          cellH(cellH),
+          driver("SDL_VIDEODRIVER", "dummy"),
+          render("SDL_RENDER_DRIVER", "software"),
           audio("SDL_AUDIODRIVER", "dummy") {
         std::string error;
         backend = engine::MakeSdlBackend({"Pinfall looks", columns * cellW, rows * cellH}, &error);
@@ -105,8 +110,9 @@ public:
 
     // A character standing in a cell, posed at `time` seconds of `animation` and held there.
     engine::SkeletonAnimation* Place(int column, int row, std::shared_ptr<const engine::SkeletonData> data,
-                                     const std::string& animation, float time, const std::string& skin = "default",
-                                     bool facingLeft = false, const std::string& caption = {}) {
+                                     const std::string& animation, float time,
+                                     const std::string& skin = "default", bool facingLeft = false,
+                                     const std::string& caption = {}) {
         engine::GameObject* g = run->CreateObject(animation);
         g->GetTransform().SetPosition({(column + 0.5f) * cellW / ppu, -(row + 1) * cellH / ppu + 0.3f, 0});
         if (facingLeft) g->GetTransform().SetEulerAngles({0, 180, 0});
@@ -117,7 +123,8 @@ public:
         if (engine::TrackEntry* e = skel->State()->SetAnimation(0, animation, true)) e->trackTime = time;
         if (!caption.empty()) {
             engine::GameObject* c = run->CreateObject("Caption");
-            c->GetTransform().SetPosition({(column + 0.5f) * cellW / ppu, -(row + 1) * cellH / ppu + 0.12f, 0});
+            c->GetTransform().SetPosition(
+                {(column + 0.5f) * cellW / ppu, -(row + 1) * cellH / ppu + 0.12f, 0});
             c->AddComponent<Caption>()->text = caption;
         }
         return skel;
@@ -142,15 +149,16 @@ public:
         p.pixels.resize(size_t(p.w) * p.h);
         for (int y = 0; y < p.h; ++y)
             for (int x = 0; x < p.w; ++x)
-                p.pixels[size_t(y) * p.w + x] = static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF;
+                p.pixels[size_t(y) * p.w + x] =
+                    static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF;
         SDL_FreeSurface(s);
         return p;
     }
 
     // How many pixels of a cell differ from the backdrop.
     int Inked(const Picture& p, int column, int row) const {
-        const uint32_t back = (uint32_t(kBackdrop.r * 255 + 0.5f) << 16) | (uint32_t(kBackdrop.g * 255 + 0.5f) << 8) |
-                              uint32_t(kBackdrop.b * 255 + 0.5f);
+        const uint32_t back = (uint32_t(kBackdrop.r * 255 + 0.5f) << 16) |
+                              (uint32_t(kBackdrop.g * 255 + 0.5f) << 8) | uint32_t(kBackdrop.b * 255 + 0.5f);
         int n = 0;
         for (int y = row * cellH; y < (row + 1) * cellH; ++y)
             for (int x = column * cellW; x < (column + 1) * cellW; ++x)
@@ -167,7 +175,8 @@ public:
                 const uint32_t a = p.At(column * cellW + x, y);
                 const int m = mirroredColumn * cellW + (cellW - 1 - x);
                 ++total;
-                if (Differs(a, p.At(m, y), 40) && Differs(a, p.At(m - 1, y), 40) && Differs(a, p.At(m + 1, y), 40))
+                if (Differs(a, p.At(m, y), 40) && Differs(a, p.At(m - 1, y), 40) &&
+                    Differs(a, p.At(m + 1, y), 40))
                     ++differ;
             }
         return total ? double(differ) / total : 1;
@@ -219,7 +228,7 @@ TEST(CharacterLooks, EveryPoseOfEveryCharacterIsDrawn) {
         const auto& anims = data->animations;
         for (size_t first = 0; first < anims.size(); first += kPerSheet) {
             const int count = int(std::min<size_t>(kPerSheet, anims.size() - first));
-            Sheet sheet(count, kMoments, 110, 190, 200);
+            Sheet sheet(count, kMoments, 110, 240, 200);
             ASSERT_TRUE(sheet.Ready());
             engine::LogCapture logs;
             for (int i = 0; i < count; ++i)
@@ -235,7 +244,8 @@ TEST(CharacterLooks, EveryPoseOfEveryCharacterIsDrawn) {
             EXPECT_FALSE(logs.Contains(engine::LogLevel::Warning, "")) << name << ": " << logs.Text();
             for (int i = 0; i < count; ++i)
                 for (int m = 0; m < kMoments; ++m)
-                    EXPECT_GT(sheet.Inked(p, i, m), 2000) << character << " " << anims[first + i].name << " at " << m;
+                    EXPECT_GT(sheet.Inked(p, i, m), 2000)
+                        << character << " " << anims[first + i].name << " at " << m;
         }
     }
 }
@@ -270,19 +280,23 @@ TEST(CharacterLooks, SkinsAndPhoneSize) {
     for (const auto& s : knight->rig->skins)
         if (s.name != "default") skins.push_back(s.name);
     ASSERT_FALSE(skins.empty());
-    const int columns = 7, rows = int((skins.size() + columns - 1) / columns) * 2;
-    Sheet sheet(columns, rows, 110, 150, 210);
-    ASSERT_TRUE(sheet.Ready());
-    for (size_t i = 0; i < skins.size(); ++i) {
-        const int c = int(i) % columns, r = int(i) / columns * 2;
-        sheet.Place(c, r, knight, "Idle_Sword", 0.4f, skins[i], false, skins[i]);
-        sheet.Place(c, r + 1, knight, "Win_Sword", 0.5f, skins[i]);
+    // One window at a time: the window backend owns SDL's font library while it lives.
+    {
+        const int columns = 7, rows = int((skins.size() + columns - 1) / columns) * 2;
+        const int zoom = EnvNumber("PINFALL_LOOKS_ZOOM", 1);
+        Sheet sheet(columns, rows, 110.0f * zoom, 165 * zoom, 210 * zoom);
+        ASSERT_TRUE(sheet.Ready());
+        for (size_t i = 0; i < skins.size(); ++i) {
+            const int c = int(i) % columns, r = int(i) / columns * 2;
+            sheet.Place(c, r, knight, "Idle_Sword", 0.4f, skins[i], false, skins[i]);
+            sheet.Place(c, r + 1, knight, "Win_Sword", 0.5f, skins[i]);
+        }
+        Picture p = sheet.Save("KnightSkins");
+        ASSERT_GT(p.w, 0);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns && size_t(r / 2 * columns + c) < skins.size(); ++c)
+                EXPECT_GT(sheet.Inked(p, c, r), 1500) << skins[size_t(r / 2 * columns + c)];
     }
-    Picture p = sheet.Save("KnightSkins");
-    ASSERT_GT(p.w, 0);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns && size_t(r / 2 * columns + c) < skins.size(); ++c)
-            EXPECT_GT(sheet.Inked(p, c, r), 1500) << skins[size_t(r / 2 * columns + c)];
 
     // 57 pixels to a unit, as on a phone: idle, walking, attacking and dead.
     const char* poses[][4] = {{"Idle_Sword", "Run_Sword", "Attack", "Die"},
@@ -298,7 +312,8 @@ TEST(CharacterLooks, SkinsAndPhoneSize) {
         for (int j = 0; j < 4; ++j) {
             const engine::AnimationData* a = data->FindAnimation(poses[i][j]);
             ASSERT_TRUE(a) << kCharacters[i] << " " << poses[i][j];
-            phone.Place(j, i, data, a->name, j == 3 ? a->duration : a->duration * 0.4f,
+            // The last moment of a death, the lying down.
+            phone.Place(j, i, data, a->name, j == 3 ? a->duration * 0.999f : a->duration * 0.4f,
                         i == 0 ? "Knight" : "default");
         }
     }
