@@ -1,18 +1,17 @@
 #include "engine/skeleton.h"
 
-#include "call_out.h"
-#include "skeleton_internal.h"
-
 #include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "call_out.h"
 #include "engine/game_object.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/runtime.h"
 #include "engine/templates.h"
+#include "skeleton_internal.h"
 
 namespace engine {
 
@@ -194,7 +193,8 @@ TrackEntry* AnimationState::Retire(std::unique_ptr<TrackEntry> entry) {
 
 TrackEntry* AnimationState::HandOver(std::unique_ptr<TrackEntry> old, TrackEntry& entry) {
     // An entry that never started showed no pose to mix from.
-    entry.mixDuration = data && old->delay <= 0 ? data->MixDuration(old->animationName, entry.animationName) : 0;
+    entry.mixDuration =
+        data && old->delay <= 0 ? data->MixDuration(old->animationName, entry.animationName) : 0;
     if (!(entry.mixDuration > 0)) return Retire(std::move(old));
     // Two mixes deep is plenty: a third older pose would barely show.
     if (old->mixingFrom && old->mixingFrom->mixingFrom) Retire(std::move(old->mixingFrom->mixingFrom));

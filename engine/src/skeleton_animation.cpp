@@ -150,7 +150,8 @@ const Sprite* SkeletonAnimation::PartSprite(int slot, int attachment) {
     }
     Part& p = parts[slot][attachment];
     if (!p.looked) {
-        p.sprite = store.Get(pose.Rig()->slots[slot].attachments[attachment].sprite);  // warns once if missing
+        p.sprite =
+            store.Get(pose.Rig()->slots[slot].attachments[attachment].sprite);  // warns once if missing
         p.looked = true;
     }
     return p.sprite;
@@ -183,7 +184,8 @@ void SkeletonAnimation::Draw(Renderer& r) {
         const Vec2 nat = sprite->Size();
         if (!(nat.x > 0) || !(nat.y > 0)) continue;
         const Vec2 size = att.size.x > 0 && att.size.y > 0 ? att.size : nat / 100;
-        const Affine2 m = toWorld * pose.World(slot.bone) * Affine2::Local(att.position, att.rotation, {1, 1});
+        const Affine2 m =
+            toWorld * pose.World(slot.bone) * Affine2::Local(att.position, att.rotation, {1, 1});
         const float x0 = -att.pivot.x * size.x, x1 = x0 + size.x;
         const float y0 = -att.pivot.y * size.y, y1 = y0 + size.y;
         const SpriteQuad quad{{{m.Apply({x0, y0}), {0, nat.y}},

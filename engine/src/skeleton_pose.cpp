@@ -52,7 +52,7 @@ Affine2 Affine2::Local(Vec2 p, float degrees, Vec2 s) {
 }
 
 Affine2 Affine2::operator*(const Affine2& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+    return {a * o.a + c * o.b, b * o.a + d * o.b,     a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.x + c * o.y + x, b * o.x + d * o.y + y};
 }
 
@@ -145,7 +145,8 @@ void SkeletonPose::ApplyEntry(const TrackEntry& e, size_t depth) {
         to.rotation = LerpAngle(f.rotation, to.rotation, alpha);
         to.scale = Vec2::Lerp(f.scale, to.scale, alpha);
     }
-    for (size_t i = 0; i < slots.size(); ++i) slots[i].color = Color::Lerp(older.slots[i].color, slots[i].color, alpha);
+    for (size_t i = 0; i < slots.size(); ++i)
+        slots[i].color = Color::Lerp(older.slots[i].color, slots[i].color, alpha);
 }
 
 void SkeletonPose::ApplyTimelines(const RigAnimation& anim, float t) {

@@ -1,11 +1,10 @@
 #include "engine/skeleton_rig.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/log.h"
@@ -20,12 +19,17 @@ using nlohmann::json;
 float RigEase(RigCurve curve, float t) {
     t = Clamp01(t);
     switch (curve) {
-        case RigCurve::Stepped: return t >= 1 ? 1.0f : 0.0f;
-        case RigCurve::EaseIn: return t * t;
-        case RigCurve::EaseOut: return t * (2 - t);
-        case RigCurve::EaseInOut: return t * t * (3 - 2 * t);
+        case RigCurve::Stepped:
+            return t >= 1 ? 1.0f : 0.0f;
+        case RigCurve::EaseIn:
+            return t * t;
+        case RigCurve::EaseOut:
+            return t * (2 - t);
+        case RigCurve::EaseInOut:
+            return t * t * (3 - 2 * t);
         case RigCurve::Linear:
-        default: return t;
+        default:
+            return t;
     }
 }
 
@@ -176,13 +180,16 @@ private:
             Fault(where, "expected 3 or 4 numbers");
             return Color::White();
         }
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1};
+        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+                v.size() == 4 ? v[3].get<float>() : 1};
     }
 
     bool CurveOf(const std::string& name, RigCurve& curve) {
         static const std::map<std::string, RigCurve, std::less<>> kCurves = {
-            {"linear", RigCurve::Linear},   {"stepped", RigCurve::Stepped},
-            {"easeIn", RigCurve::EaseIn},   {"easeOut", RigCurve::EaseOut},
+            {"linear", RigCurve::Linear},
+            {"stepped", RigCurve::Stepped},
+            {"easeIn", RigCurve::EaseIn},
+            {"easeOut", RigCurve::EaseOut},
             {"easeInOut", RigCurve::EaseInOut}};
         auto it = kCurves.find(name);
         if (it == kCurves.end()) return false;
@@ -392,13 +399,15 @@ private:
     }
 
     // [time, "name"], or [time, null] to show nothing.
-    void ReadAttachmentKeys(const json& t, size_t slot, const std::string& where, std::vector<RigAttachmentKey>& out) {
+    void ReadAttachmentKeys(const json& t, size_t slot, const std::string& where,
+                            std::vector<RigAttachmentKey>& out) {
         const json* keys = Member(t, "attachment", where + ".attachment", true);
         if (!keys) return;
         for (size_t i = 0; i < keys->size(); ++i) {
             const json& k = (*keys)[i];
             const std::string at = where + ".attachment[" + std::to_string(i) + "]";
-            if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !(k[1].is_string() || k[1].is_null())) {
+            if (!k.is_array() || k.size() != 2 || !k[0].is_number() ||
+                !(k[1].is_string() || k[1].is_null())) {
                 Fault(at, "expected [time, \"name\"]");
                 continue;
             }
@@ -424,7 +433,8 @@ private:
         std::map<std::string, RigSkin> done;
         std::vector<std::string> resolving;
         // A skin starts from its base's look (the default one unless it names another).
-        std::function<const RigSkin*(const std::string&)> build = [&](const std::string& name) -> const RigSkin* {
+        std::function<const RigSkin*(const std::string&)> build =
+            [&](const std::string& name) -> const RigSkin* {
             if (auto it = done.find(name); it != done.end()) return &it->second;
             if (std::find(resolving.begin(), resolving.end(), name) != resolving.end()) {
                 Fault("skins." + name + ".base", "skins cannot be their own bases");
@@ -507,7 +517,8 @@ private:
                             continue;
                         }
                     }
-                    while (skin.remap[slot].size() <= size_t(a)) skin.remap[slot].push_back(int(skin.remap[slot].size()));
+                    while (skin.remap[slot].size() <= size_t(a))
+                        skin.remap[slot].push_back(int(skin.remap[slot].size()));
                     skin.remap[slot][a] = b;
                     filled[slot][a] = true;
                 }
@@ -566,15 +577,16 @@ private:
                     continue;
                 }
                 RigData::Alias alias{a[0].get<std::string>(), a[1].get<std::string>()};
-                if (!rig.FindAnimation(alias.animation)) Fault(where, "no animation " + Quote(alias.animation));
+                if (!rig.FindAnimation(alias.animation))
+                    Fault(where, "no animation " + Quote(alias.animation));
                 rig.aliases.push_back(std::move(alias));
             }
         if (const json* mixes = Member(doc, "mixes", "mixes", true))
             for (size_t i = 0; i < mixes->size(); ++i) {
                 const json& m = (*mixes)[i];
                 const std::string where = "mixes[" + std::to_string(i) + "]";
-                if (!m.is_array() || m.size() != 3 || !m[0].is_string() || !m[1].is_string() || !m[2].is_number() ||
-                    m[2].get<float>() < 0) {
+                if (!m.is_array() || m.size() != 3 || !m[0].is_string() || !m[1].is_string() ||
+                    !m[2].is_number() || m[2].get<float>() < 0) {
                     Fault(where, "expected [\"from\", \"to\", seconds]");
                     continue;
                 }
@@ -586,14 +598,15 @@ private:
         for (size_t s = 0; s < rig.slots.size(); ++s)
             for (size_t a = 0; a < rig.slots[s].attachments.size(); ++a)
                 if (a < filled[s].size() && !filled[s][a])
-                    Fault("slots." + rig.slots[s].name,
-                          "part " + Quote(rig.slots[s].attachments[a].name) + " has no picture and no skin gives it one");
+                    Fault("slots." + rig.slots[s].name, "part " + Quote(rig.slots[s].attachments[a].name) +
+                                                            " has no picture and no skin gives it one");
     }
 };
 
 }  // namespace
 
-std::shared_ptr<const RigData> ParseRigData(std::string_view text, const std::string& path, std::string* error) {
+std::shared_ptr<const RigData> ParseRigData(std::string_view text, const std::string& path,
+                                            std::string* error) {
     json doc = json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) {
         if (error) *error = "not JSON";
@@ -606,7 +619,8 @@ std::shared_ptr<const RigData> ParseRigData(std::string_view text, const std::st
     if (!reader.faults.empty()) {
         if (error) {
             *error = reader.faults[0];
-            if (reader.faults.size() > 1) *error += " (and " + std::to_string(reader.faults.size() - 1) + " more)";
+            if (reader.faults.size() > 1)
+                *error += " (and " + std::to_string(reader.faults.size() - 1) + " more)";
         }
         return nullptr;
     }

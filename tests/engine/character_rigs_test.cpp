@@ -44,11 +44,19 @@ std::string ReadFile(const fs::path& p) {
 // The animations each character's game code plays, by the names its skeleton data gives them,
 // and the names a character is asked for when its scene sets no others.
 const std::map<std::string, std::vector<std::string>> kPlayed = {
-    {"Knight",
-     {"Idle", "Idle_NoSword", "Idle_Sword", "Idle_Sword_Look", "Run_NoSword", "Run_Sword_Draw", "Run_Sword",
-      "Run_Sword_High", "Attack", "PickUp_Sword", "PickUp_Gold", "Jump_NoSword", "Jump_Sword", "JumpEnd_NoSword",
-      "JumpEnd_Sword", "Die", "Die_Burn", "Lose", "Lose_Idle", "Win", "Win_NoSword", "Win_Sword", "Rescue_NoSword",
-      "Rescue_Sword", "Win/Knight_Win", "Win/Ninja_Win_Sword"}},
+    {"Knight", {"Idle",           "Idle_NoSword",
+                "Idle_Sword",     "Idle_Sword_Look",
+                "Run_NoSword",    "Run_Sword_Draw",
+                "Run_Sword",      "Run_Sword_High",
+                "Attack",         "PickUp_Sword",
+                "PickUp_Gold",    "Jump_NoSword",
+                "Jump_Sword",     "JumpEnd_NoSword",
+                "JumpEnd_Sword",  "Die",
+                "Die_Burn",       "Lose",
+                "Lose_Idle",      "Win",
+                "Win_NoSword",    "Win_Sword",
+                "Rescue_NoSword", "Rescue_Sword",
+                "Win/Knight_Win", "Win/Ninja_Win_Sword"}},
     {"Princess", {"Idle", "Die", "Rescue", "Win", "Run", "Attack", "Hit", "Jump", "JumpEnd"}},
     {"Golbin", {"Idle", "Walk", "Run", "Attack", "Die", "Hit", "Jump", "JumpEnd", "Win"}},
     {"GolbinArcher", {"Idle", "Walk", "Run", "Shoot", "Attack", "Die", "Hit", "Jump", "JumpEnd", "Win"}},
@@ -64,9 +72,11 @@ TEST(CharacterRigs, EveryRigLoadsWithAllItsPicturesAndPosesWhatTheGamePlays) {
         for (const auto& slot : rig->slots)
             for (const auto& part : slot.attachments) {
                 if (part.sprite.empty()) continue;
-                EXPECT_TRUE(a.run->Sprites().Get(part.sprite)) << character << " " << slot.name << " " << part.name;
+                EXPECT_TRUE(a.run->Sprites().Get(part.sprite))
+                    << character << " " << slot.name << " " << part.name;
             }
-        for (const auto& name : names) EXPECT_TRUE(rig->PoseFor(name)) << character << " does not pose " << name;
+        for (const auto& name : names)
+            EXPECT_TRUE(rig->PoseFor(name)) << character << " does not pose " << name;
         // The overlays the game switches on for a frozen or burnt character.
         for (const char* overlay : {"Ice", "Char"}) {
             const int slot = rig->FindSlot(overlay);
@@ -82,7 +92,8 @@ TEST(CharacterRigs, EveryHeroSkinInTheCatalogueDressesTheKnight) {
     AssetsRun a;
     auto rig = engine::LoadRigData("Rigs/Knight");
     ASSERT_TRUE(rig);
-    auto heroes = engine::JsonValue::Parse(ReadFile(fs::path(PINFALL_ASSETS_DIR) / "HardData/HeroesData.json"));
+    auto heroes =
+        engine::JsonValue::Parse(ReadFile(fs::path(PINFALL_ASSETS_DIR) / "HardData/HeroesData.json"));
     ASSERT_TRUE(heroes);
     std::set<std::string> keys;
     if (const engine::JsonValue* list = heroes->Find("Heroes"))
@@ -109,7 +120,8 @@ TEST(CharacterRigs, DataFilesThatNameARigAreCoveredByIt) {
     if (fs::exists(spine))
         for (const auto& entry : fs::recursive_directory_iterator(spine)) {
             if (entry.path().extension() != ".json") continue;
-            const std::string asset = fs::relative(entry.path(), PINFALL_ASSETS_DIR).replace_extension().generic_string();
+            const std::string asset =
+                fs::relative(entry.path(), PINFALL_ASSETS_DIR).replace_extension().generic_string();
             engine::LogCapture logs;
             auto data = engine::LoadSkeletonData(asset);
             ASSERT_TRUE(data) << asset << ": " << logs.Text();
@@ -117,7 +129,8 @@ TEST(CharacterRigs, DataFilesThatNameARigAreCoveredByIt) {
             ASSERT_TRUE(data->rig) << asset << ": " << logs.Text();
             ++checked;
             for (const auto& anim : data->animations) EXPECT_TRUE(anim.pose) << asset << " " << anim.name;
-            for (const auto& skin : data->skins) EXPECT_TRUE(data->rig->FindSkin(skin.name)) << asset << " " << skin.name;
+            for (const auto& skin : data->skins)
+                EXPECT_TRUE(data->rig->FindSkin(skin.name)) << asset << " " << skin.name;
         }
     if (checked == 0) GTEST_SKIP() << "no skeleton data names a rig yet";
 }

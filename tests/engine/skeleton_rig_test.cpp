@@ -1,6 +1,8 @@
 // Skeletons with bones: poses between keys, children following parents, stepped keys and part
 // switches, mixing from one animation into the next, tracks over tracks, skins, mirroring, parts
 // switched from code, and rigs that are missing or faulty.
+#include "engine/skeleton_rig.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/skeleton.h"
-#include "engine/skeleton_rig.h"
 #include "engine/sprite.h"
 #include "engine/sprite_store.h"
 
@@ -36,8 +37,9 @@ struct Stick : testing_support::RecordingRun {
     explicit Stick(const std::string& data = "Spine/Stick/Stick") {
         skel = run->CreateObject("Stick")->AddComponent<SkeletonAnimation>();
         skel->SetSkeletonData(data);
-        skel->State()->Event.push_back(
-            [this](engine::TrackEntry& e, const engine::AnimationEvent& ev) { events.push_back(e.animationName + ":" + ev.name); });
+        skel->State()->Event.push_back([this](engine::TrackEntry& e, const engine::AnimationEvent& ev) {
+            events.push_back(e.animationName + ":" + ev.name);
+        });
     }
     void Play(const std::string& name, bool loop = true, int track = 0) {
         ASSERT_TRUE(skel->State()->SetAnimation(track, name, loop)) << name;
@@ -81,10 +83,10 @@ TEST(SkeletonRig, CurvesShapeTheWayBetweenKeys) {
         float t, expected;
     };
     const Case cases[] = {
-        {engine::RigCurve::Linear, 0.25f, 0.25f},   {engine::RigCurve::Stepped, 0.99f, 0},
-        {engine::RigCurve::Stepped, 1, 1},          {engine::RigCurve::EaseIn, 0.5f, 0.25f},
-        {engine::RigCurve::EaseOut, 0.5f, 0.75f},   {engine::RigCurve::EaseInOut, 0.25f, 0.15625f},
-        {engine::RigCurve::EaseInOut, 0.5f, 0.5f},  {engine::RigCurve::Linear, 1.5f, 1},
+        {engine::RigCurve::Linear, 0.25f, 0.25f},  {engine::RigCurve::Stepped, 0.99f, 0},
+        {engine::RigCurve::Stepped, 1, 1},         {engine::RigCurve::EaseIn, 0.5f, 0.25f},
+        {engine::RigCurve::EaseOut, 0.5f, 0.75f},  {engine::RigCurve::EaseInOut, 0.25f, 0.15625f},
+        {engine::RigCurve::EaseInOut, 0.5f, 0.5f}, {engine::RigCurve::Linear, 1.5f, 1},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(engine::RigEase(c.curve, c.t), c.expected, 1e-5f) << int(c.curve) << " at " << c.t;
@@ -135,7 +137,8 @@ TEST(SkeletonRig, AReplacedAnimationMixesIntoTheNextWithoutChangingItsTiming) {
     s.Run(0.22f);
     EXPECT_NEAR(s.Rotation("arm"), 90, 0.01f);
     ExpectNear(s.At("arm"), {0, 1.5f});
-    EXPECT_EQ(s.skel->State()->GetCurrent(0)->mixingFrom, nullptr) << "the older entry is let go after the mix";
+    EXPECT_EQ(s.skel->State()->GetCurrent(0)->mixingFrom, nullptr)
+        << "the older entry is let go after the mix";
     // The old swing's event at 0.5 s never fires again, and the new one fires on its own time.
     EXPECT_EQ(s.events, (std::vector<std::string>{"Swing:Hit", "Raise:Up"}));
 
@@ -284,9 +287,11 @@ TEST(SkeletonRig, FaultsInRigTextAreNamedByWhereTheyAre) {
     const std::vector<Case> cases = {
         {"[1, 2]", "expected an object"},
         {"{\"bones\": []}", "bones: a rig needs at least one bone"},
-        {R"({"bones": [{"name": "root"}, {"name": "root", "parent": "root"}]})", "bones[1].name: a second bone"},
+        {R"({"bones": [{"name": "root"}, {"name": "root", "parent": "root"}]})",
+         "bones[1].name: a second bone"},
         {R"({"bones": [{"name": "root"}, {"name": "leg"}]})", "bones[1].parent: only the first bone"},
-        {R"({"bones": [{"name": "root"}], "slots": [{"name": "S", "bone": "hip"}]})", "slots[0].bone: no bone \"hip\""},
+        {R"({"bones": [{"name": "root"}], "slots": [{"name": "S", "bone": "hip"}]})",
+         "slots[0].bone: no bone \"hip\""},
         {R"({"bones": [{"name": "root"}], "slots": [{"name": "S", "bone": "root", "attachment": "B"}]})",
          "slots.S: part \"B\" has no picture and no skin gives it one"},
         {R"({"bones": [{"name": "root"}], "animations": {"Run": {"bones": {"leg": {"rotate": [[0, 1]]}}}}})",
@@ -297,11 +302,13 @@ TEST(SkeletonRig, FaultsInRigTextAreNamedByWhereTheyAre) {
          "translate[0]: expected 2 values after the time"},
         {R"({"bones": [{"name": "root"}], "animations": {"Run": {"bones": {"root": {"rotate": [[0, 1, "bouncy"]]}}}}})",
          "unknown curve \"bouncy\""},
-        {R"({"bones": [{"name": "root"}], "slots": [)" + slot + R"(], "skins": {"K": {"attachments": {"S": {"A": "Z"}}}}})",
+        {R"({"bones": [{"name": "root"}], "slots": [)" + slot +
+             R"(], "skins": {"K": {"attachments": {"S": {"A": "Z"}}}}})",
          "skins.K.attachments.S: the slot has no part \"Z\" to show"},
         {R"({"bones": [{"name": "root"}], "skins": {"K": {"base": "L"}, "L": {"base": "K"}}})",
          "skins cannot be their own bases"},
-        {R"({"bones": [{"name": "root"}], "aliases": [["Win/*", "Dance"]]})", "aliases[0]: no animation \"Dance\""},
+        {R"({"bones": [{"name": "root"}], "aliases": [["Win/*", "Dance"]]})",
+         "aliases[0]: no animation \"Dance\""},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -77,7 +77,7 @@ private:
     std::vector<Affine2> world;
     std::vector<SlotPose> slots;
     std::vector<int> overrides;
-    std::vector<int> shown;  // each slot's part as the keys last left it
+    std::vector<int> shown;      // each slot's part as the keys last left it
     std::vector<Layer> scratch;  // kept between frames, so posing allocates nothing
 };
 

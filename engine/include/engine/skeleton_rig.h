@@ -112,7 +112,7 @@ struct RigData {
     int FindBone(std::string_view name) const;
     int FindSlot(std::string_view name) const;
     const RigSkin* FindSkin(std::string_view name) const;
-    const RigAnimation* FindAnimation(std::string_view name) const;  // by its own name only
+    const RigAnimation* FindAnimation(std::string_view name) const;     // by its own name only
     const RigAnimation* PoseFor(std::string_view dataAnimation) const;  // its own name, then aliases
     float MixDuration(std::string_view from, std::string_view to) const;
 };
