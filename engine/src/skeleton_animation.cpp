@@ -31,9 +31,12 @@ void SkeletonAnimation::Fields(Archive& a) {
 }
 
 void SkeletonAnimation::Awake() {
-    std::shared_ptr<const SkeletonData> data = LoadFromRun(GetGameObject().GetRuntime(), dataPath);
-    state = std::make_unique<AnimationState>();
-    UseData(data);
+    // Data handed over in code before the object woke is kept, not read again by its path.
+    if (!state) {
+        state = std::make_unique<AnimationState>();
+        UseData(LoadFromRun(GetGameObject().GetRuntime(), dataPath));
+    }
+    const SkeletonData* data = state->Data();
     if (data && skin != "default" && !data->FindSkin(skin))
         Log::Warning("[Spine] Skin not found: " + skin + " in skeleton " + dataPath);
     if (data && !startingAnimation.empty()) state->SetAnimation(0, startingAnimation, loop);
