@@ -1,17 +1,17 @@
 #include "engine/skeleton.h"
 
-#include "call_out.h"
-
 #include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "call_out.h"
 #include "engine/game_object.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/runtime.h"
 #include "engine/templates.h"
+#include "skeleton_internal.h"
 
 namespace engine {
 
@@ -25,7 +25,9 @@ constexpr int kMaxHandOvers = 64;
 // Loop wraps fired within one update, for tiny animations under huge steps.
 constexpr long kMaxWraps = 10000;
 
-std::shared_ptr<const SkeletonData> LoadFrom(TemplateStore& store, const std::string& assetPath) {
+}  // namespace
+
+std::shared_ptr<const SkeletonData> LoadSkeletonFrom(TemplateStore& store, const std::string& assetPath) {
     // Loaded once per assets folder and path; tests run several folders in one process.
     static std::map<std::string, std::shared_ptr<const SkeletonData>, std::less<>> cache;
     const std::string key = store.Root() + '\n' + assetPath;
@@ -47,10 +49,18 @@ std::shared_ptr<const SkeletonData> LoadFrom(TemplateStore& store, const std::st
             anim.events.begin(), anim.events.end(),
             [](const AnimationEventData& a, const AnimationEventData& b) { return a.time < b.time; });
     }
+    if (!data->rigPath.empty()) {
+        std::string error;
+        data->rig = LoadRigFrom(store, data->rigPath, &error);
+        if (!data->rig)
+            Log::Error("[Spine] " + assetPath + " draws without its rig " + data->rigPath + ": " + error +
+                       "; its animations keep their timing");
+        else
+            for (auto& anim : data->animations) anim.pose = data->rig->PoseFor(anim.name);
+    }
     cache.emplace(key, data);
     return data;
 }
-}  // namespace
 
 // ---- data -------------------------------------------------------------------------------------
 
@@ -74,6 +84,7 @@ void SkinData::Fields(Archive& a) {
 }
 
 void SkeletonData::Fields(Archive& a) {
+    a.Field("rig", rigPath);
     a.Field("animations", animations);
     a.Field("skins", skins);
 }
@@ -90,13 +101,39 @@ const SkinData* SkeletonData::FindSkin(const std::string& name) const {
     return nullptr;
 }
 
+float SkeletonData::MixDuration(std::string_view from, std::string_view to) const {
+    return rig ? rig->MixDuration(from, to) : 0;
+}
+
+std::shared_ptr<const SkeletonData> SkeletonDataForRig(std::shared_ptr<const RigData> rig) {
+    if (!rig) return nullptr;
+    auto data = std::make_shared<SkeletonData>();
+    data->path = rig->path;
+    data->rigPath = rig->path;
+    for (const RigAnimation& pose : rig->animations) {
+        AnimationData anim;
+        anim.name = pose.name;
+        anim.duration = pose.duration;
+        if (!(anim.duration > 0))
+            for (const auto& tl : pose.bones)
+                for (const auto* keys : {&tl.rotate, &tl.translate, &tl.scale})
+                    if (!keys->empty()) anim.duration = std::max(anim.duration, keys->back().time);
+        if (!(anim.duration > 0)) anim.duration = 1;
+        anim.pose = &pose;
+        data->animations.push_back(std::move(anim));
+    }
+    for (const RigSkin& skin : rig->skins) data->skins.push_back({skin.name, Color::White()});
+    data->rig = std::move(rig);
+    return data;
+}
+
 std::shared_ptr<const SkeletonData> LoadSkeletonData(const std::string& assetPath) {
     Runtime* runtime = Runtime::Current();
     if (!runtime) {
         Log::Error("[Spine] No run to load " + assetPath + " from");
         return nullptr;
     }
-    return LoadFrom(runtime->Templates(), assetPath);
+    return LoadSkeletonFrom(runtime->Templates(), assetPath);
 }
 
 float TrackEntry::AnimationTime() const {
@@ -154,6 +191,27 @@ TrackEntry* AnimationState::Retire(std::unique_ptr<TrackEntry> entry) {
     return raw;
 }
 
+TrackEntry* AnimationState::HandOver(std::unique_ptr<TrackEntry> old, TrackEntry& entry) {
+    // An entry that never started showed no pose to mix from.
+    entry.mixDuration =
+        data && old->delay <= 0 ? data->MixDuration(old->animationName, entry.animationName) : 0;
+    if (!(entry.mixDuration > 0)) return Retire(std::move(old));
+    // Two mixes deep is plenty: a third older pose would barely show.
+    if (old->mixingFrom && old->mixingFrom->mixingFrom) Retire(std::move(old->mixingFrom->mixingFrom));
+    entry.mixingFrom = std::move(old);
+    return entry.mixingFrom.get();
+}
+
+void AnimationState::AdvanceMixes(Track& t, float delta) {
+    for (TrackEntry* e = t.current.get(); e && e->mixingFrom; e = e->mixingFrom.get()) {
+        if (e->trackTime >= e->mixDuration) {
+            Retire(std::move(e->mixingFrom));
+            return;
+        }
+        e->mixingFrom->trackTime += delta * e->mixingFrom->timeScale;
+    }
+}
+
 TrackEntry* AnimationState::SetAnimation(int track, const std::string& name, bool loop) {
     const AnimationData* anim = FindOrLog(name);
     if (!anim) return nullptr;
@@ -162,9 +220,10 @@ TrackEntry* AnimationState::SetAnimation(int track, const std::string& name, boo
     // Queued entries never started, so they end silently.
     for (auto& q : t->queue) Retire(std::move(q));
     t->queue.clear();
-    TrackEntry* old = Retire(std::move(t->current));
+    std::unique_ptr<TrackEntry> replaced = std::move(t->current);
     t->current = NewEntry(track, *anim, loop);
     TrackEntry* entry = t->current.get();
+    TrackEntry* old = replaced ? HandOver(std::move(replaced), *entry) : nullptr;
     if (old) FireEnd(*old);
     // An End handler may already have put something else on the track.
     if (GetCurrent(track) == entry) FireStart(*entry);
@@ -205,6 +264,11 @@ TrackEntry* AnimationState::GetCurrent(int track) {
     return tracks[track].current.get();
 }
 
+const TrackEntry* AnimationState::GetCurrent(int track) const {
+    if (track < 0 || static_cast<size_t>(track) >= tracks.size()) return nullptr;
+    return tracks[track].current.get();
+}
+
 void AnimationState::ClearTrack(int track) {
     if (track < 0 || static_cast<size_t>(track) >= tracks.size()) return;
     Track& t = tracks[track];
@@ -221,7 +285,10 @@ void AnimationState::Update(float delta) {
     ++updating;
     auto keep = data;  // a handler may switch the data while its animations are being read
     const float scaled = std::max(0.0f, delta * TimeScale);
-    for (size_t i = 0; i < tracks.size(); ++i) UpdateTrack(i, scaled);
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        UpdateTrack(i, scaled);
+        if (i < tracks.size()) AdvanceMixes(tracks[i], scaled);
+    }
     if (--updating == 0 && !retired.empty()) {
         auto doomed = std::move(retired);
         retired.clear();
@@ -255,8 +322,9 @@ void AnimationState::UpdateTrack(size_t index, float remaining) {
         std::unique_ptr<TrackEntry> up = std::move(t.queue.front());
         t.queue.erase(t.queue.begin());
         up->delay = 0;
-        TrackEntry* old = Retire(std::move(t.current));
+        std::unique_ptr<TrackEntry> replaced = std::move(t.current);
         t.current = std::move(up);
+        TrackEntry* old = HandOver(std::move(replaced), *t.current);
         FireEnd(*old);
         if (tracks[index].current.get() != next) return;
         FireStart(*next);
@@ -340,50 +408,6 @@ void AnimationState::FireEvent(TrackEntry& e, const AnimationEventData& ev) {
     const AnimationEvent event{ev.name, ev.intValue, ev.floatValue, ev.stringValue, ev.time};
     for (size_t i = 0; i < Event.size(); ++i)
         if (auto h = Event[i]) CallOut("AnimationState", "Event", [&] { h(e, event); });
-}
-
-// ---- the component ----------------------------------------------------------------------------
-
-void SkeletonAnimation::Fields(Archive& a) {
-    a.Field("skeletonData", dataPath);
-    a.Field("skin", skin);
-    a.Field("color", color);
-    a.Field("timeScale", timeScale);
-    a.Field("loop", loop);
-    a.Field("startingAnimation", startingAnimation);
-}
-
-void SkeletonAnimation::Awake() {
-    std::shared_ptr<const SkeletonData> data;
-    if (!dataPath.empty()) data = LoadFrom(GetGameObject().GetRuntime().Templates(), dataPath);
-    state = std::make_unique<AnimationState>(data);
-    if (data && skin != "default" && !data->FindSkin(skin))
-        Log::Warning("[Spine] Skin not found: " + skin + " in skeleton " + dataPath);
-    if (data && !startingAnimation.empty()) state->SetAnimation(0, startingAnimation, loop);
-}
-
-void SkeletonAnimation::Update() {
-    if (state) state->Update(GetGameObject().GetRuntime().GetTime().deltaTime * timeScale);
-}
-
-bool SkeletonAnimation::SetSkin(const std::string& name) {
-    const SkeletonData* data = state ? state->Data() : nullptr;
-    if (!data) return false;
-    // Every skeleton has its default skin, listed or not.
-    if (name != "default" && !data->FindSkin(name)) return false;
-    skin = name;
-    return true;
-}
-
-void SkeletonAnimation::SetSkeletonData(const std::string& assetPath) {
-    dataPath = assetPath;
-    if (state)
-        state->SetData(assetPath.empty() ? nullptr
-                                         : LoadFrom(GetGameObject().GetRuntime().Templates(), assetPath));
-}
-
-void RegisterSkeletonComponents(ComponentRegistry& registry) {
-    registry.Register<SkeletonAnimation>();
 }
 
 }  // namespace engine

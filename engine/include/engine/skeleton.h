@@ -1,15 +1,21 @@
 #pragma once
-// A stand-in for skeletal animation: a skeleton asset with named animations (length, loop),
-// named events at given times and skins by key; an animation state with tracks; a component
-// that plays it and carries the skin and the tint colour. Drawing the bones comes later; the
-// timing, events and skins are real, so the game's animation logic runs as it will in the window.
+// Skeletal animation: a skeleton data file with named animations (length, events) and skins by
+// key; an animation state with tracks, a queue and mixing; and the component that plays it and
+// draws it. A data file may name a rig (bones and SVG parts, engine/skeleton_rig.h): the data
+// keeps the timing and events, the rig gives each animation its pose. Without a rig the timing,
+// events and skins still run, and nothing is drawn.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/drawable.h"
 #include "engine/math.h"
+#include "engine/skeleton_pose.h"
 
 namespace engine {
 
@@ -26,6 +32,7 @@ struct AnimationData {
     std::string name;
     float duration = 1;
     std::vector<AnimationEventData> events;  // sorted by time when loaded
+    const RigAnimation* pose = nullptr;      // the rig's pose for it; none holds the setup pose
     void Fields(Archive& a);
 };
 
@@ -35,21 +42,32 @@ struct SkinData {
     void Fields(Archive& a);
 };
 
-// Loaded from a JSON data file, e.g. "Spine/Hero/Hero": {"animations": [...], "skins": [...]}.
+// Loaded from a JSON data file, e.g. "Spine/Hero/Hero":
+// {"rig": "Rigs/Knight", "animations": [...], "skins": [...]}.
 struct SkeletonData {
     std::string path;
+    std::string rigPath;  // "rig" in the file; empty: nothing to draw
+    std::shared_ptr<const RigData> rig;
     std::vector<AnimationData> animations;
     std::vector<SkinData> skins;
     const AnimationData* FindAnimation(const std::string& name) const;
     const SkinData* FindSkin(const std::string& name) const;
+    // Seconds over which `from`'s pose turns into `to`'s when one replaces the other (the rig's say).
+    float MixDuration(std::string_view from, std::string_view to) const;
     void Fields(Archive& a);
 };
 
 // Loads skeleton assets once and keeps them (nullptr and a log line for a missing or bad file).
+// A rig the file names that is missing or faulty costs one log line; the animations still play.
 std::shared_ptr<const SkeletonData> LoadSkeletonData(const std::string& assetPath);
+// Data that plays a rig on its own: each of its animations, as long as its keys run (one second
+// when they give no length), with no events. For showing a rig where no data file names it.
+std::shared_ptr<const SkeletonData> SkeletonDataForRig(std::shared_ptr<const RigData> rig);
 
 class AnimationState;
 class ComponentRegistry;
+class Renderer;
+class Sprite;
 
 struct TrackEntry {
     int trackIndex = 0;
@@ -67,6 +85,11 @@ struct TrackEntry {
 
     const AnimationData* animation = nullptr;
     float eventTime = -1;  // events have fired up to here; -1 before the first update, so those at 0 fire
+
+    // The pose turns from the entry this one replaced into this one's over its first mixDuration
+    // seconds. The older entry is kept for its pose only: it fires nothing more.
+    float mixDuration = 0;
+    std::unique_ptr<TrackEntry> mixingFrom;
 };
 
 struct AnimationEvent {
@@ -88,6 +111,8 @@ public:
     // Queues after the current entry of the track (delay ≤ 0: when it completes).
     TrackEntry* AddAnimation(int track, const std::string& name, bool loop, float delay);
     TrackEntry* GetCurrent(int track);
+    const TrackEntry* GetCurrent(int track) const;
+    int TrackCount() const { return int(tracks.size()); }
     void ClearTrack(int track);
     void ClearTracks();
     void Update(float delta);  // advances the tracks, firing events and completions in time order
@@ -107,6 +132,9 @@ private:
     Track* TrackAt(int index);  // grows the list; nullptr for a bad index
     std::unique_ptr<TrackEntry> NewEntry(int track, const AnimationData& animation, bool loop) const;
     TrackEntry* Retire(std::unique_ptr<TrackEntry> entry);
+    // Puts `old` under `entry` to mix from, or retires it when the two do not mix.
+    TrackEntry* HandOver(std::unique_ptr<TrackEntry> old, TrackEntry& entry);
+    void AdvanceMixes(Track& track, float delta);
     void UpdateTrack(size_t index, float delta);
     // False once a handler replaced the entry. A hand-over plays up to the end of the loop and not
     // into the next one.
@@ -123,32 +151,71 @@ private:
     int updating = 0;
 };
 
-// The skeleton on screen: its data, skin, colour and the state that animates it.
-class SkeletonAnimation : public Component {
+// The skeleton on screen: its data, skin, colour and the state that animates it. With a rig it
+// poses the bones after every frame's updates and draws each slot's part, back to front, facing
+// the way its object faces (turned 180° about y it is mirrored).
+class SkeletonAnimation : public Component, public Drawable {
     ENGINE_COMPONENT(SkeletonAnimation)
 public:
     void Fields(Archive& a) override;
     AnimationState* State() { return state.get(); }
     const std::string& Skin() const { return skin; }
     bool SetSkin(const std::string& name);  // false when the skeleton has no such skin
-    void SetToSetupPose() {}
+    // Bones and slots back to the setup pose, and attachments set from code dropped.
+    void SetToSetupPose();
     Color Tint() const { return color; }
     void SetTint(Color c) { color = c; }
     void SetSkeletonData(const std::string& assetPath);
+    void SetSkeletonData(std::shared_ptr<const SkeletonData> data);
     const std::string& SkeletonDataPath() const { return dataPath; }
     float timeScale = 1;
     bool loop = true;
     std::string startingAnimation;
+    std::string sortingLayer = "Default";
+    int sortingOrder = 0;
+
+    // Shows `attachment` in `slot` whatever the animations say, or nothing for an empty name,
+    // until changed again or until SetToSetupPose. False (and a log line) for a slot or part the
+    // rig does not have, or when there is no rig.
+    bool SetAttachment(const std::string& slot, const std::string& attachment);
+    // The part a slot shows in the current pose and skin ("" for none), and its colour before
+    // the tint; nullopt for a slot the rig does not have.
+    std::optional<std::string> VisibleAttachment(const std::string& slot) const;
+    std::optional<Color> SlotColor(const std::string& slot) const;
+    // Poses the bones now from what the tracks play (done after every frame's updates too).
+    void UpdatePose();
+    // The pose, in the skeleton's own space; nullptr without a rig.
+    const SkeletonPose* Pose() const { return pose.Rig() ? &pose : nullptr; }
+    // Where a bone's origin is in the world; nullopt for a bone the rig does not have.
+    std::optional<Vec2> BoneWorldPosition(const std::string& bone) const;
+
+    void Draw(Renderer& renderer) override;
+    std::string_view SortingLayer() const override { return sortingLayer; }
+    int SortingOrder() const override { return sortingOrder; }
 
 protected:
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
+    void UseData(std::shared_ptr<const SkeletonData> data);
+    const RigSkin* RigSkinInUse() const;
+    const Sprite* PartSprite(int slot, int attachment);
+
     std::string dataPath;
     std::string skin = "default";
     Color color = Color::White();
     std::unique_ptr<AnimationState> state;
+    SkeletonPose pose;
+    bool posed = false;
+    // Pictures by slot and part, looked up on first use and again when the store changes.
+    struct Part {
+        const Sprite* sprite = nullptr;
+        bool looked = false;
+    };
+    std::vector<std::vector<Part>> parts;
+    uint64_t partsGeneration = ~uint64_t{0};
 };
 
 void RegisterSkeletonComponents(ComponentRegistry& registry);
