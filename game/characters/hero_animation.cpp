@@ -162,6 +162,11 @@ void HeroAnimation::PlayWin(bool withSword) {
     Play(name, true);
     sortingLayer = WinSortingLayer;
     sortingOrder = WinSortingOrder;
+    // The celebration is drawn in front of the chest he stands by.
+    if (engine::SkeletonAnimation* skeleton = skeletonAnim.Get()) {
+        skeleton->sortingLayer = sortingLayer;
+        skeleton->sortingOrder = sortingOrder;
+    }
 }
 
 void HeroAnimation::PlayRescure(bool withSword) {
