@@ -93,7 +93,8 @@ void Spectrum(const std::vector<int16_t>& pcm, double* centroid, std::vector<dou
 void Report(const synth::Recipe& r, const std::filesystem::path& dir) {
     const auto t0 = std::chrono::steady_clock::now();
     const std::vector<int16_t> pcm = synth::Render(r);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     double peak = 0, sum = 0, jump = 0;
     for (size_t i = 0; i < pcm.size(); ++i) {
         peak = std::max(peak, std::fabs(pcm[i] / 32768.0));
@@ -105,14 +106,16 @@ void Report(const synth::Recipe& r, const std::filesystem::path& dir) {
     double centroid = 0;
     std::vector<double> bands;
     Spectrum(pcm, &centroid, bands);
-    std::printf("%-16s %6.3f s %8zu  peak %6.1f dB  rms %6.1f dB  ends %5d %5d  max step %.3f  %s %.4f  "
-                "centroid %5.0f Hz  %5.1f ms\n",
-                r.name, double(pcm.size()) / synth::kRate, pcm.size(), Db(peak), Db(rms), pcm.front(), pcm.back(),
-                jump, r.loop ? "wrap step" : "end gap", wrap, centroid, ms);
-    std::printf("%16s bands <125 %4.1f%%  250 %4.1f%%  500 %4.1f%%  1k %4.1f%%  2k %4.1f%%  4k %4.1f%%  8k %4.1f%%  "
-                ">8k %4.1f%%\n",
-                "", bands[0] * 100, bands[1] * 100, bands[2] * 100, bands[3] * 100, bands[4] * 100, bands[5] * 100,
-                bands[6] * 100, bands[7] * 100);
+    std::printf(
+        "%-16s %6.3f s %8zu  peak %6.1f dB  rms %6.1f dB  ends %5d %5d  max step %.3f  %s %.4f  "
+        "centroid %5.0f Hz  %5.1f ms\n",
+        r.name, double(pcm.size()) / synth::kRate, pcm.size(), Db(peak), Db(rms), pcm.front(), pcm.back(),
+        jump, r.loop ? "wrap step" : "end gap", wrap, centroid, ms);
+    std::printf(
+        "%16s bands <125 %4.1f%%  250 %4.1f%%  500 %4.1f%%  1k %4.1f%%  2k %4.1f%%  4k %4.1f%%  8k %4.1f%%  "
+        ">8k %4.1f%%\n",
+        "", bands[0] * 100, bands[1] * 100, bands[2] * 100, bands[3] * 100, bands[4] * 100, bands[5] * 100,
+        bands[6] * 100, bands[7] * 100);
     if (!dir.empty()) WriteWav(dir / (std::string(r.name) + ".wav"), pcm);
 }
 

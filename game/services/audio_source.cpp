@@ -27,7 +27,8 @@ AudioClip* AudioSource::Clip() {
     if (!clip && !clipName.empty()) {
         clip = SoundBank::Of(GetGameObject().GetRuntime()).Get(clipName);
         if (!clip) {
-            Logs::LogWarningFormat("[AudioSource] {0}: no sound called {1}", GetGameObject().Name(), clipName);
+            Logs::LogWarningFormat("[AudioSource] {0}: no sound called {1}", GetGameObject().Name(),
+                                   clipName);
             clipName.clear();
         }
     }

@@ -19,11 +19,30 @@ using Morvo::Common::Data::SecurePlayerPrefs;
 namespace {
 
 constexpr const char* kFieldNames[] = {
-    "levelPass",       "levelPassPrincess", "levelFail",   "princeDie", "princeWin",
-    "swordSlash",      "coinDrop1",         "magmaCollision", "magmaCollisionGround",
-    "rockImpact",      "princessHurt",      "princessRescued", "metalImpact", "drawKey",
-    "trollDie",        "trollAtack",        "bugDie",      "bugBite",   "clapWin",
-    "coinApply",       "freeze",            "coinDrop2",   "coinDrop3", "coinDrop4",
+    "levelPass",
+    "levelPassPrincess",
+    "levelFail",
+    "princeDie",
+    "princeWin",
+    "swordSlash",
+    "coinDrop1",
+    "magmaCollision",
+    "magmaCollisionGround",
+    "rockImpact",
+    "princessHurt",
+    "princessRescued",
+    "metalImpact",
+    "drawKey",
+    "trollDie",
+    "trollAtack",
+    "bugDie",
+    "bugBite",
+    "clapWin",
+    "coinApply",
+    "freeze",
+    "coinDrop2",
+    "coinDrop3",
+    "coinDrop4",
     "clickEffect",
 };
 static_assert(std::size(kFieldNames) == SoundManager::ClipFieldCount);
@@ -105,11 +124,13 @@ void SoundManager::PlayClickEffect() {
 void SoundManager::PlaySoundEffect(AudioClip* audio, PlaySoundType playSoundType) {
     AudioSource* effect = SoundEffect();
     if (!effect || !SaverData::Sound() || SoundEffectVolume() <= 0 || !audio) return;
-    Morvo::Logs::LogFormat("[SoundManager] Play {0} ({1})", FieldNameOf(audio), static_cast<int>(playSoundType));
+    Morvo::Logs::LogFormat("[SoundManager] Play {0} ({1})", FieldNameOf(audio),
+                           static_cast<int>(playSoundType));
     if (effect->IsPlaying()) {
         if (playSoundType == PlaySoundType::Duplicate) {
             PoolManager* pool = PoolManager::Instance();
-            engine::GameObject* copy = pool ? pool->Spawn(&effect->GetGameObject(), &GetTransform()) : nullptr;
+            engine::GameObject* copy =
+                pool ? pool->Spawn(&effect->GetGameObject(), &GetTransform()) : nullptr;
             AudioSource* extra = copy ? copy->GetComponent<AudioSource>() : nullptr;
             if (!extra) return;
             extra->SetVolume(SoundEffectVolume());
@@ -134,7 +155,8 @@ void SoundManager::PlaySoundEffect(AudioClip* audio, PlaySoundType playSoundType
 
 // ---- music -----------------------------------------------------------------------------------
 
-void SoundManager::PlayMusic(AudioSource* source, const char* what, bool resume, bool fadein, float fadeDuration) {
+void SoundManager::PlayMusic(AudioSource* source, const char* what, bool resume, bool fadein,
+                             float fadeDuration) {
     if (!source || !SaverData::Music() || BackgroundVolume() <= 0 || source->IsPlaying()) return;
     Morvo::Logs::LogFormat("[SoundManager] Play {0} ({1}, {2}, {3})", what, resume, fadein, fadeDuration);
     backgroundPausing = false;
@@ -211,7 +233,8 @@ void SoundManager::FadeOutBackgroundIngameMusic(float duration, std::function<vo
 AudioSource* SoundManager::Loop(AudioClip* clip) {
     AudioSource* music = BackgroundMusic();
     if (!music) return nullptr;
-    engine::GameObject* copy = GetGameObject().GetRuntime().Instantiate(music->GetGameObject(), &GetTransform());
+    engine::GameObject* copy =
+        GetGameObject().GetRuntime().Instantiate(music->GetGameObject(), &GetTransform());
     AudioSource* source = copy ? copy->GetComponent<AudioSource>() : nullptr;
     if (!source) return nullptr;
     source->SetVolume(BackgroundVolume());
@@ -224,13 +247,15 @@ AudioSource* SoundManager::Loop(AudioClip* clip) {
 void SoundManager::StopLoop(AudioSource* source) {
     if (!source) return;
     source->Stop();
-    std::erase_if(loopAudios, [source](const engine::Ref<AudioSource>& r) { return r.Get() == source || !r; });
+    std::erase_if(loopAudios,
+                  [source](const engine::Ref<AudioSource>& r) { return r.Get() == source || !r; });
     GetGameObject().GetRuntime().Destroy(&source->GetGameObject());
 }
 
 // ---- fades -----------------------------------------------------------------------------------
 
-void SoundManager::Fade(AudioSource* audio, float from, float to, float duration, std::function<void()> callback) {
+void SoundManager::Fade(AudioSource* audio, float from, float to, float duration,
+                        std::function<void()> callback) {
     if (!audio) {
         Logs::LogWarningFormat("[SoundManager] Fade Sound Fall! Null audio {0}", "");
         return;
@@ -239,7 +264,8 @@ void SoundManager::Fade(AudioSource* audio, float from, float to, float duration
         FadeSteps(engine::Ref<AudioSource>(audio), from, to, duration, std::move(callback)), this);
 }
 
-void SoundManager::FadeInSound(AudioSource* audio, float toVolume, float duration, std::function<void()> callback) {
+void SoundManager::FadeInSound(AudioSource* audio, float toVolume, float duration,
+                               std::function<void()> callback) {
     Fade(audio, 0.0f, toVolume, duration, std::move(callback));
 }
 

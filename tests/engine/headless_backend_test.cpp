@@ -1,5 +1,6 @@
-// The headless backend: invisible and silent (its audio is tested with the recorder), but with the window's screen-to-world mapping, so
-// scripted taps land where a player's would, and keys fed in by a script read as they would.
+// The headless backend: invisible and silent (its audio is tested with the recorder), but with the window's
+// screen-to-world mapping, so scripted taps land where a player's would, and keys fed in by a script read as
+// they would.
 #include <gtest/gtest.h>
 
 #include "draw_recorder.h"

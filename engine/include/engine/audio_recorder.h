@@ -20,8 +20,8 @@ struct AudioEvent {
     std::string clip;  // the voice's clip (empty for StopAll)
     float volume = 0;  // Play and Volume: the new volume; otherwise the voice's volume at the time
     bool loop = false;
-    long frame = -1;    // the run's frame count when it was asked for (-1 outside any run)
-    double time = 0;    // the run's real seconds since its start, counted by frames
+    long frame = -1;  // the run's frame count when it was asked for (-1 outside any run)
+    double time = 0;  // the run's real seconds since its start, counted by frames
 };
 
 class AudioRecorder final : public Audio {

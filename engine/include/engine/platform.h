@@ -141,7 +141,8 @@ public:
     virtual bool Screenshot(const std::string& path) = 0;
 };
 
-// Its audio is an AudioRecorder (engine/audio_recorder.h): silent, but it writes down what it was asked to play.
+// Its audio is an AudioRecorder (engine/audio_recorder.h): silent, but it writes down what it was asked to
+// play.
 std::unique_ptr<Backend> MakeHeadlessBackend(int width = 540, int height = 960);
 
 }  // namespace engine

@@ -66,7 +66,11 @@ void ChestClang(Signal& out) {
     out.Mix(Thump(160, 85, 0.25, 0.06), 0, 0.8f);
     out.Mix(NoiseSweep(900, 500, 0.8, 0.06, 0.001, 0.015, 21), 0, 0.5f);
     out.Mix(Bell(392, 0.7,
-                 {{1.0, 0.6, 0.32}, {2.32, 0.5, 0.24}, {2.35, 0.3, 0.2}, {3.94, 0.35, 0.14}, {5.12, 0.2, 0.08},
+                 {{1.0, 0.6, 0.32},
+                  {2.32, 0.5, 0.24},
+                  {2.35, 0.3, 0.2},
+                  {3.94, 0.35, 0.14},
+                  {5.12, 0.2, 0.08},
                   {6.8, 0.12, 0.05}}),
             At(0.004), 0.55f);
     // Stick-slip: the hinge catches and lets go at a rate that rises and falls.
@@ -108,7 +112,8 @@ void SwordSlash(Signal& out) {
     Svf air;
     for (size_t i = 0; i < At(0.2); ++i) {
         const double t = double(i) / kRate;
-        const double hz = t < 0.12 ? 500.0 * std::pow(8.0, t / 0.12) : 4000.0 * std::pow(0.375, (t - 0.12) / 0.08);
+        const double hz =
+            t < 0.12 ? 500.0 * std::pow(8.0, t / 0.12) : 4000.0 * std::pow(0.375, (t - 0.12) / 0.08);
         const double env = std::pow(std::sin(kPi * t / 0.2), 2.0);
         out[i] += float(0.9 * env) * air.Band(noise.Next(), hz, 1.2) / 1.2f;
     }
@@ -162,7 +167,8 @@ void BugSquash(Signal& out) {
     const size_t from = At(0.02);
     for (size_t i = 0; i < At(0.18); ++i) {
         const double t = double(i) / kRate;
-        const double hz = 2300.0 * std::pow(900.0 / 2300.0, t / 0.18) * (1.0 + 0.03 * std::sin(2 * kPi * 30 * t));
+        const double hz =
+            2300.0 * std::pow(900.0 / 2300.0, t / 0.18) * (1.0 + 0.03 * std::sin(2 * kPi * 30 * t));
         out[from + i] += float(0.3 * std::sin(kPi * t / 0.18)) * squeak.Sine(hz);
     }
 }
@@ -175,9 +181,9 @@ void MagmaSizzle(Signal& out) {
     for (size_t i = 0; i < out.Size(); ++i) {
         const double t = double(i) / kRate;
         const float wobble = 0.7f + 0.3f * std::tanh(4.0f * flutter.Low(noise.Next(), 30.0));
-        out[i] += float(0.5 * Decay(t, 0.3, 0.01)) * wobble * hiss.Band(noise.Next(), 5500, 0.8) / 0.8f;
+        out[i] += float(0.5 * Decay(t, 0.22, 0.01)) * wobble * hiss.Band(noise.Next(), 5500, 0.8) / 0.8f;
     }
-    out.Mix(NoiseSweep(900, 400, 0.6, 0.7, 0.005, 0.2, 92), 0, 0.25f);
+    out.Mix(NoiseSweep(900, 400, 0.6, 0.7, 0.005, 0.2, 92), 0, 0.12f);
     // ...and droplets popping in the heat.
     Signal pops = Grains(out.Length(), Scatter(40, 0.0, 0.6, 0.25, 93), 2000, 6000, 3, 94);
     pops.Normalize(1);
@@ -243,7 +249,8 @@ void PrincessCry(Signal& out) {
     cry.vibrato = 0.015;
     Signal voice = Voice(cry, 0.5, 131);
     // A cry, not a note: it bursts out and falls away.
-    for (size_t i = 0; i < voice.Size(); ++i) voice[i] *= float(0.35 + 0.65 * std::exp(-double(i) / kRate / 0.18));
+    for (size_t i = 0; i < voice.Size(); ++i)
+        voice[i] *= float(0.35 + 0.65 * std::exp(-double(i) / kRate / 0.18));
     out.Mix(voice, 0, 1.0f);
 }
 
@@ -273,8 +280,8 @@ void FrostCrackle(Signal& out) {
     Noise pick(162);
     for (int i = 0; i < 12; ++i) {
         const double at = 0.5 * std::sqrt((i + 0.5) / 12.0);
-        out.Mix(Bell(pick.Range(2500, 5500), 0.25, {{1.0, 1.0, 0.06}, {2.76, 0.4, 0.03}, {5.4, 0.2, 0.015}}), At(at),
-                0.18f);
+        out.Mix(Bell(pick.Range(2500, 5500), 0.25, {{1.0, 1.0, 0.06}, {2.76, 0.4, 0.03}, {5.4, 0.2, 0.015}}),
+                At(at), 0.18f);
     }
     // ...the ice cracking as it sets...
     for (double at : {0.05, 0.18, 0.27, 0.4, 0.48, 0.6})

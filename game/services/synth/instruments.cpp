@@ -44,7 +44,8 @@ Signal Brass(double hz, double hold, double seconds, double brightness, uint32_t
     const std::vector<float> env = amp.Curve(hold, s.Size());
     for (size_t i = 0; i < s.Size(); ++i) {
         const double t = TimeOf(i);
-        const double vib = t > 0.18 ? 0.0045 * std::min(1.0, (t - 0.18) / 0.3) * std::sin(2 * kPi * 5.6 * t) : 0;
+        const double vib =
+            t > 0.18 ? 0.0045 * std::min(1.0, (t - 0.18) / 0.3) * std::sin(2 * kPi * 5.6 * t) : 0;
         // Players slide up into a note from just under it.
         const double scoop = 1.0 - 0.018 * std::exp(-t / 0.025);
         const double f = hz * scoop * (1.0 + vib);
@@ -106,7 +107,8 @@ Signal Thump(double fromHz, double toHz, double seconds, double tau, double drop
     return s;
 }
 
-Signal NoiseSweep(double fromHz, double toHz, double q, double seconds, double attack, double tau, uint32_t seed) {
+Signal NoiseSweep(double fromHz, double toHz, double q, double seconds, double attack, double tau,
+                  uint32_t seed) {
     Signal s = Signal::Seconds(seconds);
     Noise noise(seed);
     Svf f;
@@ -141,7 +143,8 @@ Signal Kick(double level) {
     Signal s = Thump(150, 48, 0.35, 0.11, 0.028);
     Noise noise(7);
     OnePole f;
-    for (size_t i = 0; i < Samples(0.004); ++i) s[i] += 0.3f * f.Low(noise.Next(), 3000) * float(1 - TimeOf(i) / 0.004);
+    for (size_t i = 0; i < Samples(0.004); ++i)
+        s[i] += 0.3f * f.Low(noise.Next(), 3000) * float(1 - TimeOf(i) / 0.004);
     s.Gain(float(level));
     return s;
 }
@@ -198,7 +201,8 @@ Signal Flute(double hz, double hold, double seconds, uint32_t seed) {
     const std::vector<float> env = amp.Curve(hold, s.Size());
     for (size_t i = 0; i < s.Size(); ++i) {
         const double t = TimeOf(i);
-        const double vib = t > 0.25 ? 0.005 * std::min(1.0, (t - 0.25) / 0.4) * std::sin(2 * kPi * 5.0 * t) : 0;
+        const double vib =
+            t > 0.25 ? 0.005 * std::min(1.0, (t - 0.25) / 0.4) * std::sin(2 * kPi * 5.0 * t) : 0;
         const double f = hz * (1.0 + vib);
         const double tone = a.Sine(f) + 0.12 * b.Sine(2.0 * f);
         const double breath = BandUnity(air, noise.Next(), f * 2.0, 4.0);

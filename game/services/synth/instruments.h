@@ -25,7 +25,7 @@ struct Vowel {
 struct VoiceShape {
     double pitchFrom, pitchTo;
     Vowel from, to;
-    double growl = 0;    // 0..1: a rough, beating throat
+    double growl = 0;     // 0..1: a rough, beating throat
     double breath = 0.1;  // 0..1: noise through the same formants
     double attack = 0.02;
     double release = 0.1;  // seconds of fade at the end
@@ -38,7 +38,8 @@ Signal Thump(double fromHz, double toHz, double seconds, double tau, double drop
 
 // Noise through a band-pass whose centre glides from `fromHz` to `toHz` (exponentially), with
 // a quick attack and an exponential decay.
-Signal NoiseSweep(double fromHz, double toHz, double q, double seconds, double attack, double tau, uint32_t seed);
+Signal NoiseSweep(double fromHz, double toHz, double q, double seconds, double attack, double tau,
+                  uint32_t seed);
 
 // One pair of hands.
 Signal Clap(uint32_t seed, double centreHz = 1400);

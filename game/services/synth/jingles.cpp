@@ -84,7 +84,8 @@ void WinFanfare(Signal& out) {
 }
 
 void PrincessFanfare(Signal& out) {
-    BrassLine(out, {{0.0, 0.1, 72, 0.4f}, {0.13, 0.1, 76, 0.4f}, {0.26, 0.45, 79, 0.45f}, {0.26, 0.45, 72, 0.18f}},
+    BrassLine(out,
+              {{0.0, 0.1, 72, 0.4f}, {0.13, 0.1, 76, 0.4f}, {0.26, 0.45, 79, 0.45f}, {0.26, 0.45, 72, 0.18f}},
               0.7, 230);
     // A harp sweeps up into a chord of bells, the band holding it underneath.
     const int run[] = {72, 76, 79, 84, 88, 91, 96, 100};
@@ -92,7 +93,8 @@ void PrincessFanfare(Signal& out) {
         out.Mix(Pluck(NoteHz(run[i]), 1.0, 0.75, 1.4, 240 + uint32_t(i)), At(0.75 + 0.04 * double(i)), 0.28f);
     for (int midi : {84, 88, 91})
         out.Mix(Bell(NoteHz(midi), 1.3, {{1.0, 1.0, 0.9}, {2.0, 0.25, 0.4}, {3.0, 0.1, 0.2}}), At(1.2), 0.2f);
-    BrassLine(out, {{1.2, 0.9, 60, 0.12f}, {1.2, 0.9, 64, 0.12f}, {1.2, 0.9, 67, 0.12f}, {1.2, 0.9, 72, 0.12f}},
+    BrassLine(out,
+              {{1.2, 0.9, 60, 0.12f}, {1.2, 0.9, 64, 0.12f}, {1.2, 0.9, 67, 0.12f}, {1.2, 0.9, 72, 0.12f}},
               0.35, 250);
     Timpani(out, 1.2, 0.2f);
     Sparkles(out, 16, 1.2, 2.2, 260);
@@ -113,7 +115,8 @@ void LoseStinger(Signal& out) {
 }
 
 void HeroTaDa(Signal& out) {
-    BrassLine(out, {{0.0, 0.1, 67, 0.4f}, {0.13, 0.65, 72, 0.5f}, {0.13, 0.65, 64, 0.2f}, {0.13, 0.65, 67, 0.2f}},
+    BrassLine(out,
+              {{0.0, 0.1, 67, 0.4f}, {0.13, 0.65, 72, 0.5f}, {0.13, 0.65, 64, 0.2f}, {0.13, 0.65, 67, 0.2f}},
               0.75, 280);
     Timpani(out, 0.13, 0.25f);
     Room room(0.6, 0.3);
@@ -132,7 +135,8 @@ void Applause(Signal& out) {
         for (double t = pick.Range(0, float(1.0 / rate)); t < end; t += (1.0 + 0.08 * pick.Next()) / rate) {
             // The crowd joins in quickly and tails off at the end.
             const double swell = std::min(1.0, t / 0.15);
-            const double fade = t < 1.1 ? 1.0 : 0.5 + 0.5 * std::cos(kPi * std::min(1.0, (t - 1.1) / (end - 1.1)));
+            const double fade =
+                t < 1.1 ? 1.0 : 0.5 + 0.5 * std::cos(kPi * std::min(1.0, (t - 1.1) / (end - 1.1)));
             out.Mix(Clap(seed++, centre), At(t), float(level * swell * fade));
         }
     }
@@ -141,7 +145,8 @@ void Applause(Signal& out) {
 }
 
 void CoinCount(Signal& out) {
-    const std::initializer_list<Partial> tink = {{1.0, 1.0, 0.08}, {2.0, 0.3, 0.05}, {3.0, 0.15, 0.03}, {4.2, 0.05, 0.01}};
+    const std::initializer_list<Partial> tink = {
+        {1.0, 1.0, 0.08}, {2.0, 0.3, 0.05}, {3.0, 0.15, 0.03}, {4.2, 0.05, 0.01}};
     out.Mix(Bell(NoteHz(88), 0.2, tink), 0, 0.7f);
     out.Mix(Bell(NoteHz(93), 0.25, tink), At(0.045), 0.9f);
 }

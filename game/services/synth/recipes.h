@@ -32,7 +32,7 @@ void CoinCount(Signal& out);
 void Click(Signal& out);
 
 // The two music loops, each exactly a whole number of bars long.
-constexpr double kMenuTempo = 120;   // beats a minute
+constexpr double kMenuTempo = 120;  // beats a minute
 constexpr double kIngameTempo = 90;
 constexpr int kMenuBeats = 32;  // eight bars of four
 constexpr int kIngameBeats = 32;

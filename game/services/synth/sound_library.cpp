@@ -18,7 +18,7 @@ constexpr Recipe kLibrary[] = {
     {"coinDrop2", 0.5, 0.5f, false, [](Signal& s) { CoinDrop(s, 1); }},
     {"coinDrop3", 0.5, 0.5f, false, [](Signal& s) { CoinDrop(s, 2); }},
     {"coinDrop4", 0.5, 0.5f, false, [](Signal& s) { CoinDrop(s, 3); }},
-    {"magmaSizzle", 0.7, 0.5f, false, MagmaSizzle},
+    {"magmaSizzle", 0.7, 0.6f, false, MagmaSizzle},
     {"lavaSplash", 0.8, 0.6f, false, LavaSplash},
     {"rockThud", 0.7, 0.75f, false, RockThud},
     {"princessCry", 0.55, 0.45f, false, PrincessCry},

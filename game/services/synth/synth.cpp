@@ -99,8 +99,10 @@ double SineOfTurn(double t) {
     // Folded onto a quarter turn either side of zero, where a short odd series is exact to
     // about 4e-6: far below what 16 bits can hold, at a fraction of the library call's cost.
     double x = t - std::floor(t + 0.5);  // [-0.5, 0.5)
-    if (x > 0.25) x = 0.5 - x;
-    else if (x < -0.25) x = -0.5 - x;
+    if (x > 0.25)
+        x = 0.5 - x;
+    else if (x < -0.25)
+        x = -0.5 - x;
     const double y = 2.0 * kPi * x;
     const double y2 = y * y;
     return y * (1.0 + y2 * (-1.0 / 6 + y2 * (1.0 / 120 + y2 * (-1.0 / 5040 + y2 * (1.0 / 362880)))));
@@ -223,6 +225,16 @@ Signal Pluck(double hz, double seconds, double brightness, double decay, uint32_
     OnePole tone;
     const size_t burst = size_t(std::ceil(period));
     const double burstHz = 300.0 + 9000.0 * brightness;
+    // The burst is made zero-mean: the loop keeps DC for the whole note, and a burst's DC shows
+    // up as a thump under every pluck.
+    std::vector<double> excite(burst);
+    double mean = 0;
+    for (double& x : excite) {
+        x = tone.Low(noise.Next(), burstHz);
+        mean += x;
+    }
+    mean /= double(burst);
+    for (double& x : excite) x -= mean;
     auto past = [&](double back, size_t n) -> double {
         const double pos = double(n) - back;
         if (pos < 0) return 0;
@@ -233,7 +245,7 @@ Signal Pluck(double hz, double seconds, double brightness, double decay, uint32_
         return y0 + (y1 - y0) * f;
     };
     for (size_t n = 0; n < out.Size(); ++n) {
-        double x = n < burst ? tone.Low(noise.Next(), burstHz) : 0.0;
+        const double x = n < burst ? excite[n] : 0.0;
         const double fed = a * past(delay, n) + (1.0 - a) * past(delay + 1.0, n);
         out[n] = float(x + loss * fed);
     }

@@ -28,7 +28,8 @@ TEST_F(Effects, TheTemplateFillsEveryClipAndTheThreeSources) {
     EXPECT_TRUE(sound->BackgroundIngame()->Loop());
     EXPECT_FALSE(sound->SoundEffect()->Loop());
     EXPECT_TRUE(sound->GetGameObject().KeptAlive());
-    EXPECT_EQ(PoolManager::Instance()->CountPooled(&sound->SoundEffect()->GetGameObject()), SoundManager::PoolSize);
+    EXPECT_EQ(PoolManager::Instance()->CountPooled(&sound->SoundEffect()->GetGameObject()),
+              SoundManager::PoolSize);
     EXPECT_TRUE(audio->Events().empty()) << "nothing plays until asked";
     EXPECT_FALSE(logs.Contains(engine::LogLevel::Warning, "[SoundManager]")) << logs.Text();
 }
@@ -180,7 +181,8 @@ TEST(SoundManagerTemplate, MissingSourcesAndUnknownSoundsMakeEveryCallDoNothing)
     SaverData::LoadAll();
     SoundManager* sound = SoundManager::Instance();
     ASSERT_NE(sound, nullptr);
-    EXPECT_TRUE(logs.Contains(engine::LogLevel::Warning, "[SoundManager] levelPass: no sound called fanfareOfNoOne"))
+    EXPECT_TRUE(
+        logs.Contains(engine::LogLevel::Warning, "[SoundManager] levelPass: no sound called fanfareOfNoOne"))
         << logs.Text();
     EXPECT_EQ(sound->Clip(SoundManager::ClipField::levelPass), nullptr);
     sound->PlayAudioClip(AudioClipDefine::LevelPass, PlaySoundType::Override);

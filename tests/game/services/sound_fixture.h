@@ -45,7 +45,9 @@ struct SoundScene : ::testing::Test {
     long Frame() { return run->GetTime().frameCount; }
     // The library name of the clip an id plays, as the recorder writes it.
     std::string Name(AudioClipDefine id) const { return sound->ClipOf(id)->Name(); }
-    std::vector<engine::AudioEvent> Of(Kind kind, const std::string& clip) const { return audio->Of(kind, clip); }
+    std::vector<engine::AudioEvent> Of(Kind kind, const std::string& clip) const {
+        return audio->Of(kind, clip);
+    }
     size_t Plays(const std::string& clip) const { return audio->Plays(clip); }
     size_t Stops(const std::string& clip) const { return audio->Of(Kind::Stop, clip).size(); }
 };

@@ -1,6 +1,8 @@
 // The sounds themselves, as the synthesiser makes them: each exactly its length, loud enough to
 // hear and never clipped, one-shots starting and ending at silence, loops joining themselves
 // with no seam, and the same samples on every run.
+#include "services/synth/sound_library.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "services/synth/instruments.h"
-#include "services/synth/sound_library.h"
 #include "services/synth/synth.h"
 
 namespace {
