@@ -1,8 +1,10 @@
-// The headless backend: invisible and silent, but with the window's screen-to-world mapping, so
-// scripted taps land where a player's would, and keys fed in by a script read as they would.
+// The headless backend: invisible and silent (its audio is tested with the recorder), but with the window's
+// screen-to-world mapping, so scripted taps land where a player's would, and keys fed in by a script read as
+// they would.
 #include <gtest/gtest.h>
 
 #include "draw_recorder.h"
+#include "engine/audio_recorder.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -118,18 +120,10 @@ TEST(HeadlessBackend, StaysInvisibleSilentAndOpen) {
     EXPECT_FALSE(events.resized);
     EXPECT_FALSE(backend->Screenshot("/tmp/never-written.png"));
 
+    // No device, so nothing is heard; what it was asked to play is written down instead.
     engine::Audio& audio = backend->GetAudio();
     EXPECT_FALSE(audio.Available());
-    // Game code keeps its usual bookkeeping: clips get ids, voices never start, calls are harmless.
-    int a = audio.LoadClip("tap", {0, 100, -100});
-    int b = audio.LoadClip("pop", {1});
-    EXPECT_GE(a, 0);
-    EXPECT_NE(a, b);
-    EXPECT_EQ(audio.LoadClip("empty", {}), -1);
-    EXPECT_EQ(audio.Play(a, 1, false), -1);
-    audio.Stop(-1);
-    audio.SetVolume(7, 0.5f);
-    audio.StopAll();
+    ASSERT_NE(engine::AudioRecorder::Of(*backend), nullptr);
 
     double t0 = backend->Seconds();
     EXPECT_GE(backend->Seconds(), t0);

@@ -1,6 +1,7 @@
 // The backend for tests and scripted runs: the same interfaces as the window, showing nothing.
 #include <chrono>
 
+#include "engine/audio_recorder.h"
 #include "engine/platform.h"
 
 namespace engine {
@@ -25,22 +26,6 @@ private:
     Vec2 size;
 };
 
-class SilentAudio final : public Audio {
-public:
-    bool Available() const override { return false; }
-    // Clips get real ids so callers keep their usual bookkeeping; voices never start.
-    int LoadClip(const std::string&, const std::vector<int16_t>& samples) override {
-        return samples.empty() ? -1 : nextClip++;
-    }
-    int Play(int, float, bool) override { return -1; }
-    void Stop(int) override {}
-    void SetVolume(int, float) override {}
-    void StopAll() override {}
-
-private:
-    int nextClip = 0;
-};
-
 class HeadlessBackend final : public Backend {
 public:
     HeadlessBackend(int width, int height)
@@ -60,7 +45,7 @@ public:
 
 private:
     HeadlessRenderer renderer;
-    SilentAudio audio;
+    AudioRecorder audio;
     std::chrono::steady_clock::time_point start;
 };
 

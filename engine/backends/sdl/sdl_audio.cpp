@@ -44,6 +44,12 @@ SdlAudio::SdlAudio() {
 }
 
 SdlAudio::~SdlAudio() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+    }
+    changed.notify_all();
+    if (worker.joinable()) worker.join();
     if (open) {
         Mix_HaltChannel(-1);
         for (Clip& c : clips)
@@ -53,6 +59,31 @@ SdlAudio::~SdlAudio() {
     if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+bool SdlAudio::MakeChunk(Clip& clip, const std::vector<int16_t>& samples) {
+    // The mixer plays chunks as they are, so convert the mono 44.1 kHz samples to the device's format.
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, kSampleRate, format, Uint8(channels), frequency) < 0) {
+        Log::Warning("[Audio] clip " + clip.name + " cannot be converted: " + SDL_GetError());
+        return false;
+    }
+    cvt.len = int(samples.size() * sizeof(int16_t));
+    clip.data.resize(size_t(cvt.len) * size_t(std::max(1, cvt.len_mult)));
+    std::memcpy(clip.data.data(), samples.data(), size_t(cvt.len));
+    cvt.buf = clip.data.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        Log::Warning("[Audio] clip " + clip.name + " cannot be converted: " + SDL_GetError());
+        return false;
+    }
+    clip.data.resize(size_t(cvt.needed ? cvt.len_cvt : cvt.len));
+    clip.data.shrink_to_fit();
+    clip.chunk = Mix_QuickLoad_RAW(clip.data.data(), Uint32(clip.data.size()));
+    if (!clip.chunk) {
+        Log::Warning("[Audio] clip " + clip.name + " cannot be loaded: " + Mix_GetError());
+        return false;
+    }
+    return true;
+}
+
 int SdlAudio::LoadClip(const std::string& name, const std::vector<int16_t>& samples) {
     if (samples.empty()) {
         Log::Warning("[Audio] clip " + name + " has no samples");
@@ -60,32 +91,64 @@ int SdlAudio::LoadClip(const std::string& name, const std::vector<int16_t>& samp
     }
     Clip clip;
     clip.name = name;
-    if (open) {
-        // The mixer plays chunks as they are, so convert the mono 44.1 kHz samples to the device's format.
-        SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, kSampleRate, format, Uint8(channels), frequency) < 0) {
-            Log::Warning("[Audio] clip " + name + " cannot be converted: " + SDL_GetError());
-            return -1;
-        }
-        cvt.len = int(samples.size() * sizeof(int16_t));
-        clip.data.resize(size_t(cvt.len) * size_t(std::max(1, cvt.len_mult)));
-        std::memcpy(clip.data.data(), samples.data(), size_t(cvt.len));
-        cvt.buf = clip.data.data();
-        if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-            Log::Warning("[Audio] clip " + name + " cannot be converted: " + SDL_GetError());
-            return -1;
-        }
-        clip.data.resize(size_t(cvt.needed ? cvt.len_cvt : cvt.len));
-        clip.data.shrink_to_fit();
-        clip.chunk = Mix_QuickLoad_RAW(clip.data.data(), Uint32(clip.data.size()));
-        if (!clip.chunk) {
-            Log::Warning("[Audio] clip " + name + " cannot be loaded: " + Mix_GetError());
-            return -1;
-        }
-    }
+    if (open && !MakeChunk(clip, samples)) return -1;
     // The vector of clips may move, but the sample buffers it owns do not.
     clips.push_back(std::move(clip));
     return int(clips.size()) - 1;
+}
+
+int SdlAudio::LoadClipOnDemand(const std::string& name, size_t sampleCount,
+                               std::function<std::vector<int16_t>()> render) {
+    if (sampleCount == 0 || !render) {
+        Log::Warning("[Audio] clip " + name + " has no samples");
+        return -1;
+    }
+    Clip clip;
+    clip.name = name;
+    if (open) {
+        clip.pending = std::make_shared<Pending>();
+        clip.pending->render = std::move(render);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            queue.push_back(clip.pending);
+        }
+        changed.notify_all();
+        if (!worker.joinable()) worker = std::thread([this] { Work(); });
+    }
+    clips.push_back(std::move(clip));
+    return int(clips.size()) - 1;
+}
+
+void SdlAudio::Work() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        changed.wait(lock, [this] { return stopping || !queue.empty(); });
+        if (stopping) return;
+        std::shared_ptr<Pending> next = std::move(queue.front());
+        queue.pop_front();
+        if (next->state != Pending::State::Queued) continue;
+        next->state = Pending::State::Running;
+        lock.unlock();
+        std::vector<int16_t> samples = next->render();
+        lock.lock();
+        next->samples = std::move(samples);
+        next->state = Pending::State::Done;
+        changed.notify_all();
+    }
+}
+
+std::vector<int16_t> SdlAudio::TakeRendered(Pending& pending) {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (pending.state == Pending::State::Queued) {
+        pending.state = Pending::State::Running;
+        lock.unlock();
+        std::vector<int16_t> samples = pending.render();
+        lock.lock();
+        pending.state = Pending::State::Done;
+        return samples;
+    }
+    changed.wait(lock, [&] { return pending.state == Pending::State::Done; });
+    return std::move(pending.samples);
 }
 
 int SdlAudio::FreeChannel() {
@@ -100,12 +163,19 @@ int SdlAudio::FreeChannel() {
 }
 
 int SdlAudio::Play(int clip, float volume, bool loop) {
-    if (!open || clip < 0 || clip >= int(clips.size()) || !clips[size_t(clip)].chunk) return -1;
+    if (!open || clip < 0 || clip >= int(clips.size())) return -1;
+    Clip& c = clips[size_t(clip)];
+    if (!c.chunk && c.pending) {
+        std::shared_ptr<Pending> pending = std::move(c.pending);
+        const std::vector<int16_t> samples = TakeRendered(*pending);
+        if (samples.empty() || !MakeChunk(c, samples)) return -1;
+    }
+    if (!c.chunk) return -1;
     int ch = FreeChannel();
     if (ch < 0) return -1;
     // Volume first, so the first few milliseconds do not play at the channel's old volume.
     Mix_Volume(ch, MixerVolume(volume));
-    if (Mix_PlayChannel(ch, clips[size_t(clip)].chunk, loop ? -1 : 0) < 0) return -1;
+    if (Mix_PlayChannel(ch, c.chunk, loop ? -1 : 0) < 0) return -1;
     int voice = nextVoice++;
     if (nextVoice <= 0) nextVoice = 1;
     channelVoice[size_t(ch)] = voice;
@@ -128,6 +198,14 @@ void SdlAudio::Stop(int voice) {
 
 void SdlAudio::SetVolume(int voice, float volume) {
     if (int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, MixerVolume(volume));
+}
+
+void SdlAudio::Pause(int voice) {
+    if (int ch = ChannelOf(voice); ch >= 0) Mix_Pause(ch);
+}
+
+void SdlAudio::Resume(int voice) {
+    if (int ch = ChannelOf(voice); ch >= 0) Mix_Resume(ch);
 }
 
 void SdlAudio::StopAll() {

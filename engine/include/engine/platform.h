@@ -1,7 +1,9 @@
 #pragma once
 // What a backend provides: a window with drawing and text, pointer and key events, an audio device.
 // The headless backend does all of it invisibly; nothing outside the backends asks which one runs.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -77,9 +79,19 @@ public:
     virtual ~Audio() = default;
     virtual bool Available() const = 0;
     virtual int LoadClip(const std::string& name, const std::vector<int16_t>& samples) = 0;  // -1 on failure
+    // A clip of `sampleCount` samples that `render` makes only when they may be heard: a backend
+    // with no device never calls it, one with a device may call it on another thread (so it must
+    // touch nothing shared) and waits for it at the clip's first play at the latest.
+    virtual int LoadClipOnDemand(const std::string& name, size_t sampleCount,
+                                 std::function<std::vector<int16_t>()> render) {
+        return sampleCount ? LoadClip(name, render()) : -1;
+    }
     virtual int Play(int clip, float volume, bool loop) = 0;  // a voice id, or -1
     virtual void Stop(int voice) = 0;
     virtual void SetVolume(int voice, float volume) = 0;
+    // Holds a voice where it is, and lets it go on from there; a voice that has ended ignores both.
+    virtual void Pause(int /*voice*/) {}
+    virtual void Resume(int /*voice*/) {}
     virtual void StopAll() = 0;
 };
 
@@ -129,6 +141,8 @@ public:
     virtual bool Screenshot(const std::string& path) = 0;
 };
 
+// Its audio is an AudioRecorder (engine/audio_recorder.h): silent, but it writes down what it was asked to
+// play.
 std::unique_ptr<Backend> MakeHeadlessBackend(int width = 540, int height = 960);
 
 }  // namespace engine

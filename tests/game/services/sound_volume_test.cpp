@@ -1,5 +1,5 @@
-// The sound manager's switches and volumes: volumes clamped and kept enciphered across runs,
-// the switches gating what plays.
+// The sound manager's two volumes: clamped, kept enciphered, and there again in the next run.
+// What the switches and volumes let play is in sound_effects_test and sound_music_test.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -26,7 +26,6 @@ struct SoundVolumeTest : ::testing::Test {
     SoundVolumeTest() {
         if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
         Morvo::Logs::Settings() = {};
-        Morvo::Logs::Settings().LogEnable = true;  // the stand-in reports what it plays in the log
         SaverData::LoadAll();
     }
     ~SoundVolumeTest() override {
@@ -61,34 +60,6 @@ TEST_F(SoundVolumeTest, VolumesAreEncipheredInTheStore) {
     }
     EXPECT_FALSE(run->GetPrefs().HasKey(SoundManager::KeySoundEffectVolume));
     EXPECT_FLOAT_EQ(Sound().SoundEffectVolume(), 0.25f);
-}
-
-TEST_F(SoundVolumeTest, TheSwitchesNeedAVolumeAboveZeroAndGateWhatPlays) {
-    Sound().SetSoundEffectVolume(0);
-    EXPECT_TRUE(SaverData::Sound());
-    EXPECT_FALSE(Sound().SoundEffectEnable());
-    Sound().PlayAudioClip(AudioClipDefine::LevelFail, PlaySoundType::None);
-    EXPECT_FALSE(logs.Contains("Play levelFail"));
-    Sound().SetSoundEffectVolume(0.5f);
-    Sound().PlayAudioClip(AudioClipDefine::LevelFail, PlaySoundType::None);
-    EXPECT_TRUE(logs.Contains("Play levelFail"));
-
-    Sound().SetSoundEffectEnable(false);
-    EXPECT_FALSE(SaverData::Sound());
-    EXPECT_FALSE(Sound().SoundEffectEnable());
-}
-
-TEST_F(SoundVolumeTest, TurningMusicOffAndOnPausesThenRestartsTheMenuTrack) {
-    Sound().SetBackgroundMusicEnable(true);  // already on: nothing
-    EXPECT_FALSE(logs.Contains("background music ("));
-    Sound().SetBackgroundMusicEnable(false);
-    EXPECT_FALSE(SaverData::Music());
-    EXPECT_TRUE(logs.Contains("Pause background music (False, 0)"));
-    Sound().PlayBackgroundMusic(false, false, 0);
-    EXPECT_FALSE(logs.Contains("Play background music"));
-    Sound().SetBackgroundMusicEnable(true);
-    EXPECT_TRUE(logs.Contains("Play background music (False, False, 0)"));
-    EXPECT_TRUE(Sound().BackgroundMusicEnable());
 }
 
 TEST(SoundVolumeStore, AVolumeSurvivesASaveAndAReload) {
