@@ -21,6 +21,7 @@
 #include "objects/teleport.h"
 #include "objects/teleport_manager.h"
 #include "objects/teleport_move.h"
+#include "objects/trap_components.h"
 #include "objects/trigger_door.h"
 #include "objects/weapon.h"
 #include "objects/wood.h"
@@ -57,4 +58,5 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
     registry.Register<WoodFlame>();
     registry.Register<Barbell>();
     registry.Register<SpikeBall>();
+    RegisterTrapComponents(registry);
 }
