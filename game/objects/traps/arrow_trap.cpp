@@ -38,9 +38,13 @@ void ArrowTrap::Start() {
     const float side = Side();
     for (auto& arrow : arrows)
         if (engine::GameObject* g = arrow.Get()) {
-            engine::Vec3 s = g->GetTransform().LocalScale();
+            engine::Transform& t = g->GetTransform();
+            engine::Vec3 s = t.LocalScale(), p = t.LocalPosition();
             s.x = side;
-            g->GetTransform().SetLocalScale(s);
+            // Loaded in the barrel on the side it will leave by.
+            p.x = std::fabs(p.x) * side;
+            t.SetLocalScale(s);
+            t.SetLocalPosition(p);
         }
     // The trap's own pictures face the way it shoots.
     for (auto& picture : sprRenders)
