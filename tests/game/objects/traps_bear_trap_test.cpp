@@ -37,17 +37,16 @@ TEST_F(BearTraps, OnlyALooseBodyThatIsNotWaterCoinOrPinSetsItOff) {
         const char* name;
         const char* tag;
         int layer;  // -1: Default
-        engine::RigidbodyType2D type;
         bool snaps;
     };
     const int ground = engine::LayerFromName("Ground");
     const Case cases[] = {
-        {"a plain box", "Untagged", -1, engine::RigidbodyType2D::Dynamic, true},
-        {"water", "Water", -1, engine::RigidbodyType2D::Dynamic, false},
-        {"a coin", "Coin", -1, engine::RigidbodyType2D::Dynamic, false},
-        {"a pin's bar", "Bar", -1, engine::RigidbodyType2D::Kinematic, false},
-        {"a ledge", "Ground", ground, engine::RigidbodyType2D::Kinematic, false},
-        {"a static block", "Untagged", -1, engine::RigidbodyType2D::Static, false},
+        {"a plain box", "Untagged", -1, true},
+        {"water", "Water", -1, false},
+        {"a coin", "Coin", -1, false},
+        {"a pin's bar", "Bar", -1, false},
+        {"a ledge", "Ground", ground, false},
+        {"something on the floor's layer", "Untagged", ground, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,7 +61,8 @@ TEST_F(BearTraps, OnlyALooseBodyThatIsNotWaterCoinOrPinSetsItOff) {
         engine::GameObject* thing = Body("Thing", {0, 0.25f}, {0.3f, 0.2f}, true, false);
         thing->SetTag(c.tag);
         if (c.layer >= 0) thing->SetLayer(c.layer);
-        thing->GetComponent<engine::Rigidbody2D>()->SetBodyType(c.type);
+        // Hovering in the jaws: only a moving body can meet the trap, static scenery never does.
+        thing->GetComponent<engine::Rigidbody2D>()->SetGravityScale(0);
         run.Step(0.3f);
         EXPECT_EQ(trap->IsActive(), c.snaps);
         EXPECT_EQ(ProbeOf(over)->clamps, c.snaps ? 1 : 0);

@@ -81,13 +81,18 @@ TEST_F(Spikes, OnlyThingsWithABodyAreHitAndTheStripTakesItsLength) {
 
     for (Vec2 at : {Vec2{1.2f, 2}, Vec2{5, 3}}) {
         engine::GameObject* loose = Body("Loose", at, {0.3f, 0.3f});
-        engine::GameObject* fixed = Body("Fixed", at + Vec2{-0.5f, 0}, {0.3f, 0.3f}, false);
         run.Step(1);
         EXPECT_GE(ProbeOf(loose)->hits, 1) << "a falling box lands on the points";
-        fixed->GetTransform().SetPosition(at + Vec2{-0.5f, -1.6f});
-        run.Step(0.1f);
-        EXPECT_EQ(ProbeOf(fixed)->hits, 0) << "a collider with no body is ignored";
     }
+    // A falling spike landing on a collider with no body strikes nothing.
+    Unload();
+    ASSERT_TRUE(LoadFloor(Placed("Objects/Traps/SpikeHanging", "Spike", 0, 4)));
+    engine::GameObject* post = Body("Post", {0, 0.5f}, {0.4f, 1}, false);
+    run.Step(0.2f);
+    Get<Spike>("Spike")->SetDefaultGravityScale();
+    run.Step(1.5f);
+    EXPECT_LT(Where(*Find("Spike")).y, 2) << "it fell onto the post";
+    EXPECT_EQ(ProbeOf(post)->hits, 0);
 }
 
 TEST_F(Spikes, ASawTurnsClockwiseAtItsPace) {
