@@ -154,8 +154,9 @@ TEST_F(Mines, TheBlastLeavesAPooledBurstOrSaysWhyItCannot) {
     ASSERT_NE(burst, nullptr) << "no burst in the scene";
     EXPECT_EQ(burst->GetTransform().LocalScale().x, 1.5f) << "the burst is the mine's size";
     EXPECT_EQ(Where(*burst), at);
+    const engine::Ref<engine::GameObject> played(burst);
     run.Step(1.0f);
-    EXPECT_TRUE(burst->Destroyed() || !burst->ActiveSelf()) << "the burst goes once played";
+    EXPECT_TRUE(!played || !played->ActiveSelf()) << "the burst goes once played";
 
     // Without a burst to show, the mine still goes off and says what is missing.
     engine::GameObject* bare = run->InstantiateTemplate("Prefabs/Objects/Traps/Mine", &level->GetTransform());
