@@ -19,7 +19,8 @@ void BearTrap::OnTriggerEnter2D(engine::Collider2D& other) {
     // A trigger area drifting through presses nothing.
     if (other.IsTrigger()) return;
     for (const char* tag : {"Coin", "Bar", "Water"})
-        if (const engine::Rigidbody2D* body = other.AttachedRigidbody(); body && body->CompareTag(tag)) return;
+        if (const engine::Rigidbody2D* body = other.AttachedRigidbody(); body && body->CompareTag(tag))
+            return;
     if (Traps::FlaggedStatic(other)) return;
     Activate();
 }

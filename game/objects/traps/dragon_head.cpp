@@ -87,7 +87,8 @@ void DragonHead::CheckFlame() {
     engine::PhysicsWorld* world = engine::Physics2D::World();
     if (!world) return;
     const engine::Vec2 origin = FlameOrigin(), direction = FlameDirection();
-    const engine::RaycastHit2D stop = world->BoxCast(origin, boxSize * 0.1f, 0, direction, MaxSize, layerBlock);
+    const engine::RaycastHit2D stop =
+        world->BoxCast(origin, boxSize * 0.1f, 0, direction, MaxSize, layerBlock);
     reach = stop ? stop.distance : MaxSize;
     // The flame's speed, and with it its length, shrinks to stop at the obstacle.
     const std::vector<FlameJet*> jets = Jets();

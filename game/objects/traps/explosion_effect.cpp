@@ -43,7 +43,8 @@ void ExplosionEffect::Pose(float k) {
         if (!picture) continue;
         const float s = layer.scaleFrom + (layer.scaleTo - layer.scaleFrom) * grow;
         picture->GetTransform().SetLocalScale({s, s, 1});
-        const float fade = layer.fadeFrom < 1 ? std::clamp((k - layer.fadeFrom) / (1 - layer.fadeFrom), 0.0f, 1.0f) : 0.0f;
+        const float fade =
+            layer.fadeFrom < 1 ? std::clamp((k - layer.fadeFrom) / (1 - layer.fadeFrom), 0.0f, 1.0f) : 0.0f;
         picture->color.a = 1 - fade;
     }
 }

@@ -49,7 +49,8 @@ void FlameJet::Update() {
 
 void FlameJet::Pose() {
     const double t = GetGameObject().GetRuntime().GetTime().time;
-    const float wobble = static_cast<float>(std::sin(t * 19.0 + phase) * 0.6 + std::sin(t * 31.0 + phase * 2) * 0.4);
+    const float wobble =
+        static_cast<float>(std::sin(t * 19.0 + phase) * 0.6 + std::sin(t * 31.0 + phase * 2) * 0.4);
     // A flame flaring up also grows out from the mouth.
     const float reach = length > 0 ? Reach() / length * (0.35f + 0.65f * strength) : 0;
     GetTransform().SetLocalScale({std::max(reach, 0.001f), 1 + flicker * wobble, 1});

@@ -28,7 +28,8 @@ void RedBrick::UpdateSize() {
     if (!main) return;
     const float height = main->DrawnSize().y;
     // The frame and the cracks over the bricks are laid out with them.
-    for (engine::SpriteRenderer* r : main->GetGameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
+    for (engine::SpriteRenderer* r :
+         main->GetGameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
         r->size = {size, height};
 }
 

@@ -22,7 +22,8 @@ void TriggerSpike::Fire() {
     DisableCollision2D();
     if (Spike* s = spike.Get()) s->SetDefaultGravityScale();
     animState = AnimTrigger;
-    if (engine::SpriteRenderer* plate = anim.Get(); plate && !spritePressed.empty()) plate->sprite = spritePressed;
+    if (engine::SpriteRenderer* plate = anim.Get(); plate && !spritePressed.empty())
+        plate->sprite = spritePressed;
 }
 
 void TriggerSpike::EnableCollision2D() {

@@ -61,5 +61,6 @@ void Wall::UpdateSize(engine::Vec2 from, engine::Vec2 to) {
 
 void Wall::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (!collision.collider) return;
-    if (ICollision* touch = FindContact<ICollision>(collision.collider->GetGameObject())) touch->OnCollision();
+    if (ICollision* touch = FindContact<ICollision>(collision.collider->GetGameObject()))
+        touch->OnCollision();
 }

@@ -43,7 +43,8 @@ struct Range : TrapScene {
     void Build(const std::string& between, int arrows = 1) {
         std::string trap = Placed("Objects/Traps/ArrowTrap", "ArrowTrap", -4, 0.7f);
         if (arrows == 2)
-            trap = R"({"template": "Prefabs/Objects/Traps/ArrowTrap", "name": "ArrowTrap", "position": [-4, 0.7],
+            trap =
+                R"({"template": "Prefabs/Objects/Traps/ArrowTrap", "name": "ArrowTrap", "position": [-4, 0.7],
                 "components": [{"type": "ArrowTrap", "arrows": ["ArrowTrap/Arrow", "ArrowTrap/Arrow2"]}],
                 "children": [{"template": "Prefabs/Objects/Traps/TrapArrow", "name": "Arrow2", "position": [0.3, -0.2]}]})";
         ASSERT_TRUE(LoadFloor(trap + (between.empty() ? "" : "," + between)));
@@ -87,15 +88,18 @@ TEST_F(Range, ArrowsFlyPastCoinsAndOtherArrowsAndStayHarmful) {
     EXPECT_EQ(arrow->GetTransform().Parent(), &target->GetTransform());
     // The same arrow stuck in a wall strikes nothing.
     Unload();
-    Build(R"({"name": "Post", "position": [0, 0.7], "components": [{"type": "BoxCollider2D", "size": [0.3, 1]}]})");
+    Build(
+        R"({"name": "Post", "position": [0, 0.7], "components": [{"type": "BoxCollider2D", "size": [0.3, 1]}]})");
     arrow = Find("ArrowTrap/Arrow");
     run.Step(1);
     EXPECT_EQ(ProbeOf(target)->hits, 0);
-    EXPECT_EQ(arrow->GetTransform().Parent(), &Find("Post")->GetTransform()) << "it sticks into a body-less post";
+    EXPECT_EQ(arrow->GetTransform().Parent(), &Find("Post")->GetTransform())
+        << "it sticks into a body-less post";
 }
 
 TEST_F(ArrowTraps, APatrollingTrapStopsWhereItFires) {
-    ASSERT_TRUE(LoadFloor(Placed("Objects/Traps/ArrowTrap", "ArrowTrap", -4, 1, R"({"type": "ArrowTrap", "distanceMove": 1.5, "speedMove": 3})")));
+    ASSERT_TRUE(LoadFloor(Placed("Objects/Traps/ArrowTrap", "ArrowTrap", -4, 1,
+                                 R"({"type": "ArrowTrap", "distanceMove": 1.5, "speedMove": 3})")));
     auto* trap = Get<ArrowTrap>("ArrowTrap");
     run.Step(0.25f);
     EXPECT_TRUE(trap->Patrolling());

@@ -41,12 +41,9 @@ TEST_F(BearTraps, OnlyALooseBodyThatIsNotWaterCoinOrPinSetsItOff) {
     };
     const int ground = engine::LayerFromName("Ground");
     const Case cases[] = {
-        {"a plain box", "Untagged", -1, true},
-        {"water", "Water", -1, false},
-        {"a coin", "Coin", -1, false},
-        {"a pin's bar", "Bar", -1, false},
-        {"a ledge", "Ground", ground, false},
-        {"something on the floor's layer", "Untagged", ground, false},
+        {"a plain box", "Untagged", -1, true}, {"water", "Water", -1, false},
+        {"a coin", "Coin", -1, false},         {"a pin's bar", "Bar", -1, false},
+        {"a ledge", "Ground", ground, false},  {"something on the floor's layer", "Untagged", ground, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -53,19 +53,21 @@ TEST_F(Dragons, ABlockAtOneUnitShortensTheFlameAndLimitsTheBurn) {
         bool isRight;
         float blockAt;  // from where the flame leaves; 0 for none
     };
-    const Case cases[] = {{"to the right, blocked at 1", true, 1}, {"to the left, blocked at 1", false, 1},
+    const Case cases[] = {{"to the right, blocked at 1", true, 1},
+                          {"to the left, blocked at 1", false, 1},
                           {"to the right, open", true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const float s = c.isRight ? 1.0f : -1.0f;
-        ASSERT_TRUE(LoadFloor(Placed("Objects/Traps/DragonHead", "Dragon", 0, 3,
-                                     std::string(R"({"type": "DragonHead", "isRight": )") +
-                                         (c.isRight ? "true" : "false") + "}")));
+        ASSERT_TRUE(LoadFloor(Placed(
+            "Objects/Traps/DragonHead", "Dragon", 0, 3,
+            std::string(R"({"type": "DragonHead", "isRight": )") + (c.isRight ? "true" : "false") + "}")));
         auto* dragon = Get<DragonHead>("Dragon");
         const Vec2 from = dragon->FlameOrigin();
         EXPECT_EQ(from, (Vec2{s * 0.2f, 3}));
         if (c.blockAt > 0) {
-            engine::GameObject* block = Body("Block", from + Vec2{s * (c.blockAt + 0.1f), 0}, {0.2f, 2}, false, false);
+            engine::GameObject* block =
+                Body("Block", from + Vec2{s * (c.blockAt + 0.1f), 0}, {0.2f, 2}, false, false);
             block->SetLayer(engine::LayerFromName("Ground"));
         }
         auto still = [&](const char* name, float along) {

@@ -119,8 +119,9 @@ struct TrapScene : ::testing::Test {
     // The hero on a floor with the princess 6 units to his right and the given hazards between
     // them; tapping Pin_1 (out of everyone's way) sets him walking toward her.
     engine::GameObject* LoadHeroPath(const std::string& hazards, const std::string& name = "HeroPath") {
-        return LoadText(R"({"name": ")" + name +
-                            R"(", "components": [{"type": "LevelData", "condition": 0, "activeRequired": 1, "direction": 2}],
+        return LoadText(
+            R"({"name": ")" + name +
+                R"(", "components": [{"type": "LevelData", "condition": 0, "activeRequired": 1, "direction": 2}],
             "children": [
             {"name": "Main Camera", "tag": "MainCamera", "position": [0, 3, -10],
              "components": [{"type": "Camera", "orthographicSize": 8}]},
@@ -130,8 +131,8 @@ struct TrapScene : ::testing::Test {
              "components": [{"type": "PullBar", "activeRequired": true, "sizeBar": [2, 0.6]}]},
             {"template": "Prefabs/Characters/Hero", "name": "Hero", "position": [-3, 0]},
             {"template": "Prefabs/Characters/Princess", "name": "Princess", "position": [3, 0]})" +
-                            (hazards.empty() ? "" : ", " + hazards) + "]}",
-                        "Traps/" + name);
+                (hazards.empty() ? "" : ", " + hazards) + "]}",
+            "Traps/" + name);
     }
     static std::string Placed(const std::string& templ, const std::string& name, float x, float y = 0,
                               const std::string& components = "", const std::string& more = "") {

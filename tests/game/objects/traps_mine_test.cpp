@@ -58,7 +58,8 @@ TEST_F(Mines, AWallShieldsOnlyWhenItStandsInTheNearerThreeQuartersOfTheWay) {
     for (const Case c : {Case{0.6f, false}, Case{0.8f, true}}) {
         SCOPED_TRACE(c.wallAt);
         ASSERT_TRUE(LoadFloor(""));
-        engine::GameObject* mine = run->InstantiateTemplate("Prefabs/Objects/Traps/Mine", &level->GetTransform());
+        engine::GameObject* mine =
+            run->InstantiateTemplate("Prefabs/Objects/Traps/Mine", &level->GetTransform());
         mine->GetTransform().SetPosition({0, 3});
         mine->GetComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
         engine::GameObject* body = Body("Body", {1.5f, 3}, {0.4f, 0.4f});
@@ -88,13 +89,15 @@ TEST_F(Mines, AFallingMineHitsWhatItLandsOnAndOneStruckFromTheSideOnlyTouchesIt)
         int hits, touches;
         bool explodes;
     };
-    const Case cases[] = {{"dropped 1.5 units onto it: a hard knock, and a hit", 1.5f, 0, 1, 0, true},
-                          {"run into at 1 unit a second: a touch, no knock", 0, 1, 0, 1, false},
-                          {"run into at 5 units a second: a knock, and still only a touch", 0, 5, 0, 1, true}};
+    const Case cases[] = {
+        {"dropped 1.5 units onto it: a hard knock, and a hit", 1.5f, 0, 1, 0, true},
+        {"run into at 1 unit a second: a touch, no knock", 0, 1, 0, 1, false},
+        {"run into at 5 units a second: a knock, and still only a touch", 0, 5, 0, 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(LoadFloor(""));
-        engine::GameObject* mine = run->InstantiateTemplate("Prefabs/Objects/Traps/Mine", &level->GetTransform());
+        engine::GameObject* mine =
+            run->InstantiateTemplate("Prefabs/Objects/Traps/Mine", &level->GetTransform());
         engine::GameObject* target = nullptr;
         engine::GameObject* shelf = nullptr;
         if (c.drop > 0) {
@@ -109,8 +112,10 @@ TEST_F(Mines, AFallingMineHitsWhatItLandsOnAndOneStruckFromTheSideOnlyTouchesIt)
         }
         run.Step(1.1f);
         ASSERT_TRUE(mine->GetComponent<Mine>()->CanExplosive());
-        if (shelf) shelf->SetActive(false);
-        else target->GetComponent<engine::Rigidbody2D>()->SetVelocity({c.slide, 0});
+        if (shelf)
+            shelf->SetActive(false);
+        else
+            target->GetComponent<engine::Rigidbody2D>()->SetVelocity({c.slide, 0});
         StepUntil([&] { return ProbeOf(target)->hits + ProbeOf(target)->touches > 0; }, 3);
         EXPECT_EQ(ProbeOf(target)->hits, c.hits);
         EXPECT_EQ(ProbeOf(target)->touches, c.touches);
@@ -164,7 +169,8 @@ TEST_F(Mines, TheBlastLeavesAPooledBurstOrSaysWhyItCannot) {
     engine::OwnedTemplate stored = run->Templates().Parse(json, "bare mine");
     run->DestroyImmediate(bare);
     bare = run->Instantiate(*stored, &level->GetTransform());
-    engine::GameObject* brick = run->InstantiateTemplate("Prefabs/Objects/Traps/RedBrick", &level->GetTransform());
+    engine::GameObject* brick =
+        run->InstantiateTemplate("Prefabs/Objects/Traps/RedBrick", &level->GetTransform());
     brick->GetTransform().SetPosition({1, 3});
     bare->GetTransform().SetPosition({0, 3});
     run.Step(1.1f);

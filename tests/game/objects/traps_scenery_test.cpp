@@ -52,8 +52,8 @@ TEST_F(Scenery, AWallIsDrawnToItsBoxAndTellsWhatRunsIntoIt) {
     };
     for (const Case c : {Case{{2, 1.5f}, true}, Case{{0.5f, 3}, false}}) {
         ASSERT_TRUE(LoadFloor(Placed("Objects/Traps/Wall", "Wall", 0, 3,
-                                     R"({"type": "BoxCollider2D", "size": [)" + std::to_string(c.size.x) + ", " +
-                                         std::to_string(c.size.y) + "]}")));
+                                     R"({"type": "BoxCollider2D", "size": [)" + std::to_string(c.size.x) +
+                                         ", " + std::to_string(c.size.y) + "]}")));
         auto* picture = Find("Wall/Picture")->GetComponent<engine::SpriteRenderer>();
         auto* mortar = Find("Wall/Mortar")->GetComponent<engine::SpriteRenderer>();
         EXPECT_EQ(picture->size, c.size);
@@ -75,7 +75,8 @@ TEST_F(Scenery, AWallLaidBetweenTwoPointsSpansThem) {
     const engine::Transform& t = wall->GetTransform();
     EXPECT_EQ(Where(*wall), (Vec2{2.5f, 3}));
     EXPECT_NEAR(t.EulerAngles().z, std::atan2(4.0f, 3.0f) * engine::kRad2Deg + 90, 1e-3f);
-    EXPECT_EQ(wall->GetComponent<engine::BoxCollider2D>()->Size(), (Vec2{1, 5})) << "the box follows the picture";
+    EXPECT_EQ(wall->GetComponent<engine::BoxCollider2D>()->Size(), (Vec2{1, 5}))
+        << "the box follows the picture";
 }
 
 TEST_F(Scenery, TheTowerToolLaysAGridOfBricksAndReusesThem) {
@@ -88,7 +89,8 @@ TEST_F(Scenery, TheTowerToolLaysAGridOfBricksAndReusesThem) {
         size_t index;
         const char* name;
         Vec2 at;
-    } cells[] = {{0, "Brick 1-1", {-0.5f, -0.25f}}, {1, "Brick 1-2", {-0.5f, 0.25f}}, {5, "Brick 3-2", {0.5f, 0.25f}}};
+    } cells[] = {
+        {0, "Brick 1-1", {-0.5f, -0.25f}}, {1, "Brick 1-2", {-0.5f, 0.25f}}, {5, "Brick 3-2", {0.5f, 0.25f}}};
     for (const auto& cell : cells) {
         engine::GameObject& b = bricks.GetChild(cell.index)->Owner();
         EXPECT_EQ(b.Name(), cell.name);

@@ -70,8 +70,8 @@ TEST_F(Spikes, SpikesAndSawsKillTheHeroWalkingIntoThem) {
 }
 
 TEST_F(Spikes, OnlyThingsWithABodyAreHitAndTheStripTakesItsLength) {
-    ASSERT_TRUE(LoadFloor(Placed("Objects/Traps/Spike", "Spike", 0, 0, R"({"type": "Spike", "sizeX": 3})") + "," +
-                          Placed("Objects/Traps/Saw", "Saw", 5, 1)));
+    ASSERT_TRUE(LoadFloor(Placed("Objects/Traps/Spike", "Spike", 0, 0, R"({"type": "Spike", "sizeX": 3})") +
+                          "," + Placed("Objects/Traps/Saw", "Saw", 5, 1)));
     auto* spike = Get<Spike>("Spike");
     // The level gave only the length: the points, the foot and both boxes follow it.
     EXPECT_EQ(spike->SizeX(), 3);
@@ -96,7 +96,8 @@ TEST_F(Spikes, OnlyThingsWithABodyAreHitAndTheStripTakesItsLength) {
 }
 
 TEST_F(Spikes, ASawTurnsClockwiseAtItsPace) {
-    ASSERT_TRUE(LoadFloor(Placed("Objects/Traps/Saw", "Saw", 0, 2, R"({"type": "Saw", "TimeHalfRound": 0.5})")));
+    ASSERT_TRUE(
+        LoadFloor(Placed("Objects/Traps/Saw", "Saw", 0, 2, R"({"type": "Saw", "TimeHalfRound": 0.5})")));
     engine::Transform& t = Find("Saw")->GetTransform();
     run.Step(0.3f);
     float before = t.EulerAngles().z;

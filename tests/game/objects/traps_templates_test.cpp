@@ -15,10 +15,10 @@ namespace {
 
 using TrapTemplates = TrapScene;
 
-const char* const kTemplates[] = {"ArrowTrap", "BearTrap",  "BrickDebris", "DragonHead",    "Fan",
-                                  "Mine",      "MineExplosion", "MineRope", "RedBrick",     "Saw",
-                                  "Spike",     "SpikeHanging", "SpikeSwitch", "TowerBackground", "TrapArrow",
-                                  "Wall",      "WallCorner", "WallCreation"};
+const char* const kTemplates[] = {"ArrowTrap", "BearTrap",      "BrickDebris", "DragonHead",      "Fan",
+                                  "Mine",      "MineExplosion", "MineRope",    "RedBrick",        "Saw",
+                                  "Spike",     "SpikeHanging",  "SpikeSwitch", "TowerBackground", "TrapArrow",
+                                  "Wall",      "WallCorner",    "WallCreation"};
 
 TEST_F(TrapTemplates, EachPlacesAndDrawsOnlyPicturesThatExist) {
     std::set<std::string> drawn;
@@ -43,7 +43,8 @@ TEST_F(TrapTemplates, EachPlacesAndDrawsOnlyPicturesThatExist) {
     }
     EXPECT_FALSE(logs.Contains(engine::LogLevel::Error, "")) << logs.Text();
     // Pictures nothing draws are dead weight in the assets.
-    for (const auto& file : std::filesystem::directory_iterator(std::string(PINFALL_ASSETS_DIR) + "/Sprites/Traps"))
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::string(PINFALL_ASSETS_DIR) + "/Sprites/Traps"))
         EXPECT_TRUE(drawn.count("Sprites/Traps/" + file.path().stem().string()))
             << file.path().filename() << " is drawn by no template";
 }
