@@ -27,7 +27,7 @@ inline bool BodyTagged(const engine::Collider2D& c, std::string_view tag) {
 // Scenery the level never moves: floors and walls, and anything riding a static body. A trap
 // resting on the floor must not take the floor for a foot.
 inline bool FlaggedStatic(const engine::Collider2D& c) {
-    static const int ground = engine::LayerFromName("Ground");
+    const int ground = engine::LayerFromName("Ground");
     const engine::GameObject& g = c.GetGameObject();
     if (g.CompareTag("Ground") || g.Layer() == ground) return true;
     const engine::Rigidbody2D* body = c.AttachedRigidbody();

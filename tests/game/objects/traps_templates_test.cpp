@@ -7,6 +7,9 @@
 #include <string>
 
 #include "engine/sprite_renderer.h"
+#include "objects/traps/bear_trap.h"
+#include "objects/traps/dragon_head.h"
+#include "objects/traps/fan.h"
 #include "objects/traps/trigger_spike.h"
 #include "traps_fixture.h"
 
@@ -47,6 +50,19 @@ TEST_F(TrapTemplates, EachPlacesAndDrawsOnlyPicturesThatExist) {
          std::filesystem::directory_iterator(std::string(PINFALL_ASSETS_DIR) + "/Sprites/Traps"))
         EXPECT_TRUE(drawn.count("Sprites/Traps/" + file.path().stem().string()))
             << file.path().filename() << " is drawn by no template";
+}
+
+// The level the traps are shown in: everything placed together plays for a while without a
+// fault, the dragon breathes and the fan runs.
+TEST_F(TrapTemplates, TheShowcaseLevelPlaysCleanly) {
+    ASSERT_TRUE(Load("AllTraps"));
+    run.Step(6);
+    EXPECT_FALSE(logs.Contains(engine::LogLevel::Error, "")) << logs.Text();
+    EXPECT_FALSE(logs.Contains(engine::LogLevel::Warning, "[Sprite]")) << logs.Text();
+    EXPECT_TRUE(Get<DragonHead>("Object/DragonHead")->IsActive());
+    EXPECT_GT(Get<Fan>("Object/Fan")->CurrentSpeed(), 0);
+    EXPECT_TRUE(Get<BearTrap>("Object/BearTrapShut")->IsActive()) << "the rock dropped on it";
+    EXPECT_FALSE(Get<BearTrap>("Object/BearTrap")->IsActive());
 }
 
 }  // namespace
