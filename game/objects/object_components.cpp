@@ -23,6 +23,7 @@
 #include "objects/teleport.h"
 #include "objects/teleport_manager.h"
 #include "objects/teleport_move.h"
+#include "objects/trap_components.h"
 #include "objects/trigger_door.h"
 #include "objects/twinkle.h"
 #include "objects/weapon.h"
@@ -64,4 +65,5 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
     registry.Register<LinkGlow>();
     registry.Register<Twinkle>();
     registry.Register<Spin>();
+    RegisterTrapComponents(registry);
 }
