@@ -27,7 +27,7 @@ const fs::path kScripts = fs::path(PINFALL_FIXTURES_DIR).parent_path() / "levels
 
 // The levels that ship with a winning and a losing script.
 constexpr int kFirstScripted = 7;
-constexpr int kLastScripted = 11;
+constexpr int kLastScripted = 12;
 
 std::string LevelName(int level) {
     char name[16];
@@ -121,7 +121,10 @@ TEST_P(LevelAtRest, NothingFallsOrSetsOffUntouched) {
         ASSERT_FALSE(start.empty());
         player.Play(1);
         bodies([&](const std::string& path, engine::Vec2 at) {
-            const engine::Vec2 from = start[path];
+            // Arrows and the like are made during play; only what the level placed is held.
+            auto placed = start.find(path);
+            if (placed == start.end()) return;
+            const engine::Vec2 from = placed->second;
             EXPECT_LT(engine::Vec2::Distance(from, at), 0.03f)
                 << path << " moved from " << from.x << ", " << from.y << " to " << at.x << ", " << at.y;
         });
@@ -130,7 +133,9 @@ TEST_P(LevelAtRest, NothingFallsOrSetsOffUntouched) {
         // The hero waits for the player: nothing he wants is in his sight before then.
         bodies([&](const std::string& path, engine::Vec2 at) {
             if (path.size() < 5 || path.compare(path.size() - 5, 5, "/Hero") != 0) return;
-            EXPECT_LT(engine::Vec2::Distance(start[path], at), 0.03f) << path << " set off on his own";
+            if (auto placed = start.find(path); placed != start.end()) {
+                EXPECT_LT(engine::Vec2::Distance(placed->second, at), 0.03f) << path << " set off on his own";
+            }
         });
     }
     if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
