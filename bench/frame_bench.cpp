@@ -9,6 +9,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "session.h"
 #include "engine/sdl_backend.h"
 #include "engine/sprite_renderer.h"
 #include "engine/sprite_store.h"
@@ -27,8 +28,9 @@ protected:
 
 struct Scene {
     engine::ManualClock clock;
-    engine::Runtime runtime;
-    explicit Scene(int objects, int tweens) : runtime(Options()) {
+    Session session;
+    engine::Runtime& runtime;
+    explicit Scene(int objects, int tweens) : session(Options()), runtime(session.Runtime()) {
         for (int i = 0; i < objects; ++i) {
             engine::GameObject* g = runtime.CreateObject("Obj" + std::to_string(i));
             g->AddComponent<Spinner>();
@@ -41,8 +43,8 @@ struct Scene {
         }
         runtime.Frame(0.02f);  // starts
     }
-    engine::RuntimeOptions Options() {
-        engine::RuntimeOptions o;
+    SessionOptions Options() {
+        SessionOptions o;
         o.clock = &clock;
         return o;
     }
@@ -68,9 +70,10 @@ BENCHMARK(BM_ComponentUpdates)->Arg(1000);
 // Tween steps alone: 500 tweens on objects with no updating components.
 void BM_TweenSteps(benchmark::State& state) {
     engine::ManualClock clock;
-    engine::RuntimeOptions o;
+    SessionOptions o;
     o.clock = &clock;
-    engine::Runtime rt(o);
+    Session session(o);
+    engine::Runtime& rt = session.Runtime();
     for (int i = 0; i < state.range(0); ++i) {
         engine::GameObject* g = rt.CreateObject("T");
         rt.GetTweens().Move(*g, engine::Vec3(1, 1, 0), 2.0f).SetLoops(-1);
@@ -101,7 +104,8 @@ constexpr const char* kPictures[] = {
 struct DrawnScene {
     engine::ManualClock clock;
     std::unique_ptr<engine::Backend> backend;
-    std::unique_ptr<engine::Runtime> runtime;
+    std::unique_ptr<Session> session;
+    engine::Runtime* runtime = nullptr;
 
     explicit DrawnScene(int sprites, bool turned) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -110,10 +114,11 @@ struct DrawnScene {
         std::string error;
         backend = engine::MakeSdlBackend({}, &error);
         if (!backend) return;
-        engine::RuntimeOptions o;
+        SessionOptions o;
         o.clock = &clock;
         o.backend = backend.get();
-        runtime = std::make_unique<engine::Runtime>(o);
+        session = std::make_unique<Session>(o);
+        runtime = &session->Runtime();
         engine::GameObject* cam = runtime->CreateObject("Main Camera");
         cam->SetTag("MainCamera");
         cam->AddComponent<engine::Camera>();

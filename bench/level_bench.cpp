@@ -1,9 +1,16 @@
-// What a level costs over Box2D itself: a generated level (300 loose bodies dropped on 10 pull
-// pins in a walled pit) placed from its JSON and stepped through the runtime with every component
-// running, and the same bodies and shapes, read off the placed level, stepped on Box2D alone.
+// What a level costs over Box2D itself: a generated level (loose bodies dropped on pull pins in
+// walled pits: 300 bodies on 10 pins in one pit, 2,000 in seven pits side by side) placed from
+// its JSON and stepped through the runtime with every component running, and the same bodies and
+// shapes, read off the placed level, stepped on Box2D alone.
 //
-// Both runs take 10 s of game time at the fixed 0.02 s step; the figure is ms per step. The aim
-// is a layer cost of at most 1.3 times the raw step.
+// Two ways to run each: moving, 10 s of game time from the drop; settled, once every loose body
+// has fallen asleep, the steps of a level waiting for a tap. Besides whole frames of the runtime,
+// the level's physics world is also stepped alone (the call the frame makes), which tells the
+// physics layer's share from the rest of the frame. The figure is ms per step at the fixed step; the raw side
+// takes gravity, solver iterations and layer filter from the project's physics setting, read through the
+// engine, and each body's sleep settings from the level. A pair's ratio is the median of all our repetitions
+// over the median of all raw ones:
+//   build/default/bench/level_bench --benchmark_enable_random_interleaving=true --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -15,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "core/event_dispatcher.h"
 #include "engine/clock.h"
 #include "engine/collider2d.h"
@@ -23,15 +31,18 @@
 #include "engine/physics.h"
 #include "engine/rigidbody2d.h"
 #include "engine/runtime.h"
+#include "session.h"
 #include "engine/templates.h"
-#include "game_components.h"
+#include "engine/time.h"
 
 namespace {
 
-constexpr int kLoose = 300;
+constexpr int kPitBodies = 300;
 constexpr int kPins = 10;
-constexpr float kStep = 0.02f;
-constexpr int kSteps = 500;  // 10 s
+constexpr float kPitPitch = 16;  // pits sit apart, so their walls never touch
+constexpr float kStep = engine::Time::kFixedDeltaTime;
+constexpr int kSteps = 500;        // 10 s
+constexpr float kMaxSettle = 240;  // s of game time to wait for everything to fall asleep
 constexpr float kPinLength = 6;
 
 std::string Box(const char* name, float x, float y, float w, float h) {
@@ -43,35 +54,44 @@ std::string Box(const char* name, float x, float y, float w, float h) {
     return text;
 }
 
-// The level as a designer would write it: walls, pins from the shared template, loose bodies.
-std::string LevelText() {
+// The level as a designer would write it: walls, pins from the shared template, loose bodies
+// dealt to the pits in turn.
+std::string LevelText(int bodies) {
     std::string objects;
     auto add = [&](const std::string& o) { objects += (objects.empty() ? "" : ",\n") + o; };
-    add(Box("Floor", 0, -0.5f, 14, 1));
-    add(Box("WallLeft", -6.5f, 15, 1, 30));
-    add(Box("WallRight", 6.5f, 15, 1, 30));
-    for (int i = 0; i < kPins; ++i) {
-        // Alternate sides, slanting down toward the middle; the handle end is the pin's origin.
-        const float side = i % 2 ? 1.0f : -1.0f, angle = side * 12.0f, rad = angle * 3.14159265f / 180;
-        const float cx = side * 2.8f, cy = 2.0f + float(i) * 1.1f;
-        const float ox = cx - kPinLength / 2 * std::cos(rad), oy = cy - kPinLength / 2 * std::sin(rad);
-        char text[320];
-        std::snprintf(
-            text, sizeof text,
-            R"({"template": "Prefabs/Objects/Pin", "name": "Pin_%d", "position": [%g, %g], "rotation": [0, 0, %g],
+    const int pits = (bodies + kPitBodies - 1) / kPitBodies;
+    auto shift = [&](int pit) { return (float(pit) - float(pits - 1) / 2) * kPitPitch; };
+    for (int pit = 0; pit < pits; ++pit) {
+        const float dx = shift(pit);
+        const std::string n = std::to_string(pit + 1);
+        add(Box(("Floor_" + n).c_str(), dx, -0.5f, 14, 1));
+        add(Box(("WallLeft_" + n).c_str(), dx - 6.5f, 15, 1, 30));
+        add(Box(("WallRight_" + n).c_str(), dx + 6.5f, 15, 1, 30));
+        for (int i = 0; i < kPins; ++i) {
+            // Alternate sides, slanting down toward the middle; the handle end is the pin's origin.
+            const float side = i % 2 ? 1.0f : -1.0f, angle = side * 12.0f, rad = angle * 3.14159265f / 180;
+            const float cx = dx + side * 2.8f, cy = 2.0f + float(i) * 1.1f;
+            const float ox = cx - kPinLength / 2 * std::cos(rad), oy = cy - kPinLength / 2 * std::sin(rad);
+            char text[320];
+            std::snprintf(
+                text, sizeof text,
+                R"({"template": "Prefabs/Objects/Pin", "name": "Pin_%d", "position": [%g, %g], "rotation": [0, 0, %g],
                           "components": [{"type": "PullBar", "sizeBar": [%g, 0.6]}]})",
-            i + 1, ox, oy, angle, kPinLength);
-        add(text);
+                pit * kPins + i + 1, ox, oy, angle, kPinLength);
+            add(text);
+        }
     }
-    for (int i = 0; i < kLoose; ++i) {
+    for (int n = 0; n < bodies; ++n) {
+        const int pit = n % pits, i = n / pits;
         const int col = i % 15, row = i / 15;
-        const float x = -5.25f + float(col) * 0.75f + float(row % 2) * 0.2f, y = 14.0f + float(row) * 0.75f;
+        const float x = shift(pit) - 5.25f + float(col) * 0.75f + float(row % 2) * 0.2f,
+                    y = 14.0f + float(row) * 0.75f;
         const bool circle = (i + row) % 2 == 0;
         char text[320];
         std::snprintf(
             text, sizeof text,
             R"({"name": "%s_%d", "position": [%g, %g], "components": [{"type": "Rigidbody2D", "useAutoMass": true}, %s]})",
-            circle ? "Ball" : "Crate", i, x, y,
+            circle ? "Ball" : "Crate", n, x, y,
             circle ? R"({"type": "CircleCollider2D", "radius": 0.25})"
                    : R"({"type": "BoxCollider2D", "size": [0.5, 0.5]})");
         add(text);
@@ -82,20 +102,34 @@ std::string LevelText() {
            objects + "]}]}";
 }
 
+SessionOptions Options(engine::ManualClock& clock) {
+    SessionOptions o;
+    o.assetsRoot = PINFALL_ASSETS_DIR;
+    o.clock = &clock;
+    return o;
+}
+
+// The project's physics setting as the engine reads it.
+const engine::PhysicsSettings& ProjectSettings() {
+    static const engine::PhysicsSettings settings = [] {
+        engine::ManualClock clock;
+        Session session(Options(clock));
+        return session->Physics()->Settings();
+    }();
+    return settings;
+}
+
 struct LevelScene {
     engine::ManualClock clock;
-    std::unique_ptr<engine::Runtime> runtime;
+    std::unique_ptr<Session> session;
+    engine::Runtime* runtime = nullptr;
     std::vector<engine::Rigidbody2D*> loose;
 
-    LevelScene() {
-        engine::RuntimeOptions o;
-        o.assetsRoot = PINFALL_ASSETS_DIR;
-        o.clock = &clock;
-        runtime = std::make_unique<engine::Runtime>(o);
-        RegisterGameComponents(runtime->Registry());
-        static const std::string text = LevelText();
+    explicit LevelScene(int bodies) {
+        session = std::make_unique<Session>(Options(clock));
+        runtime = &session->Runtime();
         engine::AssetFaults faults;
-        engine::OwnedTemplate stored = runtime->Templates().Parse(text, "level_bench", &faults);
+        engine::OwnedTemplate stored = runtime->Templates().Parse(LevelText(bodies), "level_bench", &faults);
         if (!stored) {
             for (const engine::AssetFault& f : faults) std::fprintf(stderr, "%s\n", f.Line().c_str());
             std::abort();
@@ -106,53 +140,32 @@ struct LevelScene {
             if (rb->BodyType() == engine::RigidbodyType2D::Dynamic) loose.push_back(rb);
     }
     ~LevelScene() {
-        runtime.reset();
-        if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
+        session.reset();
+        runtime = nullptr;
+    }
+    void Step() { runtime->Frame(kStep); }
+    int Awake() const {
+        int n = 0;
+        for (auto* rb : loose) n += rb->IsAwake();
+        return n;
     }
 };
 
-double layerMs = 0, rawMs = 0;
-
-void BM_LevelThroughTheRuntime(benchmark::State& state) {
-    double totalMs = 0;
-    int awake = 0, bodies = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto scene = std::make_unique<LevelScene>();
-        state.ResumeTiming();
-        auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kSteps; ++i) scene->runtime->Frame(kStep);
-        auto t1 = std::chrono::steady_clock::now();
-        totalMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        state.PauseTiming();
-        awake = 0;
-        for (auto* rb : scene->loose) awake += rb->IsAwake();
-        bodies = scene->runtime->Physics()->BodyCount();
-        scene.reset();
-        state.ResumeTiming();
-    }
-    layerMs = totalMs / double(state.iterations()) / kSteps;
-    state.counters["ms_per_step"] = layerMs;
-    state.counters["awake_at_end"] = awake;
-    state.counters["bodies"] = bodies;
-}
-BENCHMARK(BM_LevelThroughTheRuntime)->Unit(benchmark::kMillisecond)->MinTime(3);
+// The same level with only its physics world stepped: no component updates, no tweens.
+struct LevelPhysics : LevelScene {
+    using LevelScene::LevelScene;
+    void Step() { runtime->Physics()->Step(kStep); }
+};
 
 // ---- the same level on Box2D alone ----------------------------------------------------------
 
 // Layers collide as the project's physics setting says, the way our world filters them.
 class LayerFilter final : public b2ContactFilter {
 public:
-    explicit LayerFilter(engine::PhysicsWorld& w) {
-        for (int l = 0; l < engine::kLayerCount; ++l) masks[l] = w.GetLayerCollisionMask(l).value;
-    }
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         const int la = int(a->GetUserData().pointer), lb = int(b->GetUserData().pointer);
-        return (masks[la] >> lb) & 1u;
+        return (ProjectSettings().collisionMask[la] >> lb) & 1u;
     }
-
-private:
-    uint32_t masks[engine::kLayerCount];
 };
 
 b2Vec2 Rotate(float degrees, engine::Vec2 p) {
@@ -161,16 +174,14 @@ b2Vec2 Rotate(float degrees, engine::Vec2 p) {
 }
 
 struct RawScene {
-    b2World world{b2Vec2(0, -9.81f)};
-    std::unique_ptr<LayerFilter> filter;
+    b2World world{b2Vec2(ProjectSettings().gravity.x, ProjectSettings().gravity.y)};
+    LayerFilter filter;
     std::vector<b2Body*> loose;
 
     // Every body and fixture of the placed level, nothing else: no components, no transforms.
-    explicit RawScene(LevelScene& level) {
-        engine::PhysicsWorld& physics = *level.runtime->Physics();
-        world.SetGravity({physics.Gravity().x, physics.Gravity().y});
-        filter = std::make_unique<LayerFilter>(physics);
-        world.SetContactFilter(filter.get());
+    explicit RawScene(int bodies) {
+        LevelScene level(bodies);
+        world.SetContactFilter(&filter);
         std::map<engine::Rigidbody2D*, b2Body*> made;
         for (engine::Collider2D* c : level.runtime->FindObjectsOfType<engine::Collider2D>()) {
             if (!c->IsActiveAndEnabled() || !c->InWorld()) continue;
@@ -192,6 +203,9 @@ struct RawScene {
                     def.gravityScale = rb->GravityScale();
                     def.bullet = rb->CollisionDetection() == engine::CollisionDetectionMode2D::Continuous;
                     def.fixedRotation = rb->FreezeRotation();
+                    def.allowSleep = rb->SleepMode() != engine::RigidbodySleepMode2D::NeverSleep;
+                    def.awake = rb->SleepMode() != engine::RigidbodySleepMode2D::StartAsleep;
+                    def.enabled = rb->Simulated();
                 }
                 body = world.CreateBody(&def);
                 if (def.type == b2_dynamicBody) loose.push_back(body);
@@ -231,34 +245,55 @@ struct RawScene {
             }
         }
     }
+    void Step() {
+        const engine::PhysicsSettings& s = ProjectSettings();
+        world.Step(kStep, s.velocityIterations, s.positionIterations);
+    }
+    int Awake() const {
+        int n = 0;
+        for (b2Body* b : loose) n += b->IsAwake();
+        return n;
+    }
 };
 
-void BM_LevelOnBox2DAlone(benchmark::State& state) {
+// ---- the two ways to run it -----------------------------------------------------------------
+
+template <class Scene>
+double TimeSteps(Scene& scene) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSteps; ++i) scene.Step();
+    auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+}
+
+template <class Scene>
+void Moving(benchmark::State& state, int bodies) {
     double totalMs = 0;
-    int awake = 0, bodies = 0;
+    int awake = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto level = std::make_unique<LevelScene>();
-        auto scene = std::make_unique<RawScene>(*level);
-        level.reset();
+        auto scene = std::make_unique<Scene>(bodies);
         state.ResumeTiming();
-        auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kSteps; ++i) scene->world.Step(kStep, 8, 3);
-        auto t1 = std::chrono::steady_clock::now();
-        totalMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        totalMs += TimeSteps(*scene);
         state.PauseTiming();
-        awake = 0;
-        for (b2Body* b : scene->loose) awake += b->IsAwake();
-        bodies = scene->world.GetBodyCount();
+        awake = scene->Awake();
         scene.reset();
         state.ResumeTiming();
     }
-    rawMs = totalMs / double(state.iterations()) / kSteps;
-    state.counters["ms_per_step"] = rawMs;
+    state.counters["ms_per_step"] = totalMs / double(state.iterations()) / kSteps;
     state.counters["awake_at_end"] = awake;
-    state.counters["bodies"] = bodies;
 }
-BENCHMARK(BM_LevelOnBox2DAlone)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+template <class Scene>
+void Settled(benchmark::State& state, int bodies) {
+    auto scene = std::make_unique<Scene>(bodies);
+    for (float t = 0; t < kMaxSettle && scene->Awake() > 0; t += kStep) scene->Step();
+    const int awakeBefore = scene->Awake();
+    double totalMs = 0;
+    for (auto _ : state) totalMs += TimeSteps(*scene);
+    state.counters["ms_per_step"] = totalMs / double(state.iterations()) / kSteps;
+    state.counters["awake"] = awakeBefore;  // 0: the whole level was asleep while measured
+}
 
 }  // namespace
 
@@ -266,10 +301,34 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    struct Case {
+        const char* scene;
+        int bodies, iterations;
+    };
+    // One call per repetition (fixed iterations): a settled level is settled once per repetition.
+    const Case cases[] = {
+        {"moving", 300, 4}, {"moving", 2000, 1}, {"settled", 300, 40}, {"settled", 2000, 10}};
+    auto name = [](const Case& c, const char* side) {
+        return std::string("level/") + c.scene + "/" + std::to_string(c.bodies) + "/" + side;
+    };
+    for (const Case& c : cases) {
+        const bool moving = std::string(c.scene) == "moving";
+        auto frames = moving ? Moving<LevelScene> : Settled<LevelScene>;
+        auto physics = moving ? Moving<LevelPhysics> : Settled<LevelPhysics>;
+        auto raw = moving ? Moving<RawScene> : Settled<RawScene>;
+        const int bodies = c.bodies;
+        for (auto [side, run] : {std::pair{"runtime", frames}, {"physics", physics}, {"raw", raw}})
+            benchmark::RegisterBenchmark(name(c, side).c_str(), [=](benchmark::State& s) { run(s, bodies); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(c.iterations);
+    }
+    bench::StepTimes reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (layerMs > 0 && rawMs > 0)
-        std::printf("layer / raw Box2D: %.3f ms / %.3f ms per step = %.2f (aim: at most 1.30)\n", layerMs,
-                    rawMs, layerMs / rawMs);
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.scene) + " " + std::to_string(c.bodies);
+        reporter.PrintRatio(label + " physics", name(c, "physics"), name(c, "raw"), 1.1);
+        reporter.PrintRatio(label + " frames", name(c, "runtime"), name(c, "raw"), 1.3);
+    }
     return 0;
 }

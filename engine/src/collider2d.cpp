@@ -7,9 +7,25 @@
 
 namespace engine {
 
-using physics_detail::FromB2;
+using physics_detail::ColliderState;
 using physics_detail::ToB2;
+using physics_detail::World;
 using physics_detail::WorldOf;
+
+namespace {
+// The world and the state behind a collider's handle; both null when it is not in the world.
+struct Live {
+    World* world = nullptr;
+    ColliderState* state = nullptr;
+    explicit operator bool() const { return state != nullptr; }
+};
+Live LiveCollider(const Collider2D& c, physics_detail::ColliderHandle h) {
+    if (!h) return {};
+    World* w = WorldOf(c);
+    ColliderState* cs = w ? w->Collider(h) : nullptr;
+    return cs ? Live{w, cs} : Live{};
+}
+}  // namespace
 
 void MaterialSlot::Fields(Archive& a) {
     a.Field("sharedMaterial", path);
@@ -26,8 +42,7 @@ void MaterialSlot::Fields(Archive& a) {
 // ---- the shared part ------------------------------------------------------------------------
 
 Collider2D::~Collider2D() {
-    if (state)
-        if (auto* w = WorldOf(*this)) w->RemoveCollider(*this);
+    if (Live l = LiveCollider(*this, state)) l.world->RemoveCollider(*this);
 }
 
 void Collider2D::Fields(Archive& a) {
@@ -46,15 +61,13 @@ void Collider2D::OnDisable() {
 }
 
 void Collider2D::ShapeChanged() {
-    if (!state) return;
-    if (auto* w = WorldOf(*this)) w->RebuildCollider(*this);
+    if (Live l = LiveCollider(*this, state)) l.world->RebuildCollider(*this);
 }
 
 void Collider2D::SetIsTrigger(bool value) {
     if (value == isTrigger) return;
     isTrigger = value;
-    if (state)
-        if (auto* w = WorldOf(*this)) w->RebuildCollider(*this, true);
+    if (Live l = LiveCollider(*this, state)) l.world->RebuildCollider(*this, true);
 }
 
 void Collider2D::SetOffset(Vec2 value) {
@@ -101,22 +114,27 @@ float Collider2D::Bounciness() const {
 }
 
 Rigidbody2D* Collider2D::AttachedRigidbody() const {
-    return state && state->body ? state->body->rigidbody : nullptr;
+    Live l = LiveCollider(*this, state);
+    const physics_detail::BodyState* b = l ? l.world->BodyOf(*l.state) : nullptr;
+    return b ? b->rigidbody : nullptr;
 }
 
 bool Collider2D::InWorld() const {
-    return state && !state->fixtures.empty();
+    Live l = LiveCollider(*this, state);
+    return l && !l.state->fixtures.empty();
 }
 
 Rect Collider2D::Bounds() const {
-    if (!InWorld()) {
+    Live l = LiveCollider(*this, state);
+    if (!l || l.state->fixtures.empty()) {
         Vec3 p = GetTransform().Position();
         return {p.x, p.y, 0, 0};
     }
+    const std::vector<b2Fixture*>& fixtures = l.state->fixtures;
     b2AABB box;
     box.lowerBound.Set(b2_maxFloat, b2_maxFloat);
     box.upperBound.Set(-b2_maxFloat, -b2_maxFloat);
-    for (b2Fixture* f : state->fixtures)
+    for (b2Fixture* f : fixtures)
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
             b2AABB part;
             f->GetShape()->ComputeAABB(&part, f->GetBody()->GetTransform(), i);
@@ -124,32 +142,27 @@ Rect Collider2D::Bounds() const {
         }
     // Box2D pads polygons with a thin skin; the bounds are the shape as drawn.
     float skin = 0;
-    if (state->fixtures.front()->GetShape()->GetType() == b2Shape::e_polygon) skin = b2_polygonRadius;
+    if (fixtures.front()->GetShape()->GetType() == b2Shape::e_polygon) skin = b2_polygonRadius;
     return {box.lowerBound.x + skin, box.lowerBound.y + skin, box.upperBound.x - box.lowerBound.x - 2 * skin,
             box.upperBound.y - box.lowerBound.y - 2 * skin};
 }
 
 bool Collider2D::OverlapPoint(Vec2 p) const {
-    if (!state) return false;
-    for (b2Fixture* f : state->fixtures)
+    Live l = LiveCollider(*this, state);
+    if (!l) return false;
+    for (b2Fixture* f : l.state->fixtures)
         if (f->TestPoint(ToB2(p))) return true;
     return false;
 }
 
 bool Collider2D::IsTouching(const Collider2D& other) const {
-    if (!state) return false;
-    if (auto* w = WorldOf(*this)) return w->IsTouching(*state, other.Id());
-    return false;
+    Live l = LiveCollider(*this, state);
+    return l && l.world->IsTouching(*l.state, other.Id());
 }
 
 bool Collider2D::IsTouchingLayers(LayerMask mask) const {
-    if (!state) return false;
-    for (const physics_detail::PairEntry* e : state->pairs) {
-        if (e->count <= 0) continue;
-        const physics_detail::ColliderState* other = e->a == state ? e->b : e->a;
-        if (mask.Contains(other->collider->GetGameObject().Layer())) return true;
-    }
-    return false;
+    Live l = LiveCollider(*this, state);
+    return l && l.world->IsTouchingLayers(*l.state, mask);
 }
 
 // ---- the kinds ------------------------------------------------------------------------------

@@ -7,9 +7,19 @@ namespace engine {
 using physics_detail::FromB2;
 using physics_detail::WorldOf;
 
+namespace {
+// The Box2D joint behind a joint's handle; null while it holds nothing.
+b2DistanceJoint* LiveJoint(const DistanceJoint2D& j, physics_detail::JointHandle h) {
+    if (!h) return nullptr;
+    physics_detail::World* w = WorldOf(j);
+    physics_detail::JointState* js = w ? w->Joint(h) : nullptr;
+    return js ? js->b2joint : nullptr;
+}
+}  // namespace
+
 DistanceJoint2D::~DistanceJoint2D() {
     if (state)
-        if (auto* w = WorldOf(*this)) w->RemoveJoint(*this);
+        if (auto* w = WorldOf(*this); w && w->Joint(state)) w->RemoveJoint(*this);
 }
 
 void DistanceJoint2D::Fields(Archive& a) {
@@ -84,21 +94,21 @@ Rigidbody2D* DistanceJoint2D::AttachedRigidbody() const {
 }
 
 bool DistanceJoint2D::Connected() const {
-    return state && state->b2joint;
+    return LiveJoint(*this, state) != nullptr;
 }
 
 float DistanceJoint2D::CurrentLength() const {
-    if (Connected()) return state->b2joint->GetCurrentLength();
+    if (b2DistanceJoint* j = LiveJoint(*this, state)) return j->GetCurrentLength();
     return Vec2::Distance(WorldAnchor(), WorldConnectedAnchor());
 }
 
 Vec2 DistanceJoint2D::WorldAnchor() const {
-    if (Connected()) return FromB2(state->b2joint->GetAnchorA());
+    if (b2DistanceJoint* j = LiveJoint(*this, state)) return FromB2(j->GetAnchorA());
     return GetTransform().TransformPoint(anchor).XY();
 }
 
 Vec2 DistanceJoint2D::WorldConnectedAnchor() const {
-    if (Connected()) return FromB2(state->b2joint->GetAnchorB());
+    if (b2DistanceJoint* j = LiveJoint(*this, state)) return FromB2(j->GetAnchorB());
     if (Rigidbody2D* other = connectedBody.Get())
         return other->GetTransform().TransformPoint(connectedAnchor).XY();
     return connectedAnchor;

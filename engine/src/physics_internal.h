@@ -1,10 +1,15 @@
 #pragma once
 // The physics world behind PhysicsWorld: the only place that holds Box2D objects.
+//
+// Keeping bodies and transforms in step costs only what changed. The solver moves just the
+// bodies on the active list (everything awake, and whatever it woke, found through their
+// contacts); code moves just the transforms it touches, and each one at or above a body or
+// collider tells the world so (Transform::Changed). A level at rest, waiting for a tap, costs
+// nothing beyond Box2D's own step.
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,98 +20,10 @@
 #include "engine/physics.h"
 #include "engine/rigidbody2d.h"
 #include "engine/time.h"
+#include "physics_slots.h"
+#include "physics_states.h"
 
 namespace engine::physics_detail {
-
-struct ColliderState;
-struct PairEntry;
-
-// A solver body and what it last agreed with its transform.
-struct BodyState {
-    b2Body* body = nullptr;
-    Rigidbody2D* rigidbody = nullptr;  // null: the static body a collider made for itself
-    Collider2D* soleCollider = nullptr;
-    GameObject* object = nullptr;  // whose transform the body follows
-    size_t index = 0;
-    std::vector<ColliderState*> colliders;
-    // The transform exactly as read after the last sync; anything else means code moved it.
-    Vec3 syncedPosition;
-    Quat syncedRotation;
-    // Rotation of the transform when the body's angle was baseAngle: the simulation's turning is
-    // applied on top of it, so mirrored and tilted objects keep their look.
-    Quat baseRotation;
-    float baseAngle = 0;
-    b2Vec2 bodyPosition{0, 0};
-    float bodyAngle = 0;
-    // A pending MovePosition / MoveRotation and the velocity to give back after the step.
-    bool moving = false, rotating = false;
-    b2Vec2 moveTarget{0, 0};
-    float rotateTarget = 0;
-    b2Vec2 keptVelocity{0, 0};
-    float keptAngular = 0;
-    b2Vec2 lock{0, 0};  // where frozen axes stay
-    bool massDirty = false;
-};
-
-struct ColliderState {
-    Collider2D* collider = nullptr;
-    ObjectId id;
-    BodyState* body = nullptr;  // null while detached (between a body going and the next resolve)
-    std::vector<b2Fixture*> fixtures;
-    int layer = 0;
-    float map[6] = {1, 0, 0, 1, 0, 0};  // collider space → body space (2×2 column-major, then offset)
-    size_t index = 0;
-    uint64_t sequence = 0;  // when it entered the world: later ones lie on top for the picker
-    std::vector<PairEntry*> pairs;
-};
-
-struct JointState {
-    DistanceJoint2D* joint = nullptr;
-    b2DistanceJoint* b2joint = nullptr;
-    size_t index = 0;
-    bool warned = false;
-};
-
-struct PairKey {
-    ObjectId a, b;
-    bool operator==(const PairKey&) const = default;
-};
-struct PairKeyHash {
-    size_t operator()(const PairKey& k) const noexcept {
-        ObjectIdHash h;
-        return h(k.a) * 1000003u ^ h(k.b);
-    }
-};
-
-// Two colliders whose fixtures touch somewhere; calls go out per collider pair, not per fixture.
-struct PairEntry {
-    PairKey key;
-    ColliderState* a = nullptr;
-    ColliderState* b = nullptr;
-    int count = 0;           // touching fixture contacts
-    bool announced = false;  // the enter call went out
-    bool trigger = false;
-    uint64_t batch = 0;
-    // From the latest begin: points and normal (from a toward b), b's velocity minus a's.
-    int pointCount = 0;
-    b2Vec2 points[2];
-    float separations[2] = {0, 0};
-    b2Vec2 normal{0, 0};
-    b2Vec2 relativeVelocity{0, 0};
-};
-
-struct ContactRecord {
-    bool begin = false;
-    PairKey key;
-    ColliderState* a = nullptr;  // only read for begins, which come from the step just taken
-    ColliderState* b = nullptr;
-    bool trigger = false;
-    int pointCount = 0;
-    b2Vec2 points[2];
-    float separations[2] = {0, 0};
-    b2Vec2 normal{0, 0};
-    b2Vec2 relativeVelocity{0, 0};
-};
 
 // What a query keeps.
 struct QueryFilter {
@@ -131,37 +48,69 @@ public:
     PhysicsSettings settings;
     b2World b2w;
     b2Body* ground = nullptr;  // the far end of joints without a connected body
+    PhysicsWorld& owner;
+    Runtime& runtime;
 
-    // ---- components ---------------------------------------------------------------------
+    SlotArray<BodyState> bodies;
+    SlotArray<ColliderState> colliders;
+    SlotArray<JointState> joints;
+
+    BodyState* Body(BodyHandle h) { return bodies.Get(h); }
+    ColliderState* Collider(ColliderHandle h) { return colliders.Get(h); }
+    const ColliderState* Collider(ColliderHandle h) const { return colliders.Get(h); }
+    JointState* Joint(JointHandle h) { return joints.Get(h); }
+    BodyState* BodyOf(const ColliderState& cs) { return bodies.Get(cs.body); }
+    // Box2D hands out its user data only through non-const accessors.
+    BodyState* BodyOf(const b2Body* b) {
+        return bodies.Get(Unpack<BodyState>(const_cast<b2Body*>(b)->GetUserData().pointer));
+    }
+    ColliderState* ColliderOf(const b2Fixture* f) {
+        return colliders.Get(Unpack<ColliderState>(const_cast<b2Fixture*>(f)->GetUserData().pointer));
+    }
+
+    // ---- bodies (physics_bodies.cpp) ----------------------------------------------------
     void AddBody(Rigidbody2D& rb);
     void RemoveBody(Rigidbody2D& rb);
     void RefreshBody(Rigidbody2D& rb);  // type, damping, flags, mass from the component
     void ApplyMass(BodyState& b);
+    // Puts the body (and, with writeTransform, its transform) at a pose and wakes it.
     void TeleportBody(BodyState& b, b2Vec2 position, float angle, bool writeTransform);
+    // Onto the active list when Box2D has it awake; List does it regardless (a body that will be
+    // woken before the solver runs).
+    void Track(BodyState& b);
+    void List(BodyState& b);
+    void Wake(BodyState& b);
 
+    // ---- colliders (physics_colliders.cpp) ----------------------------------------------
     void AddCollider(Collider2D& c);
     void RemoveCollider(Collider2D& c);
     void RebuildCollider(Collider2D& c, bool kindChanged = false);
     const PhysicsMaterial2D* Material(const MaterialSlot& slot);
 
+    // ---- joints (physics_joints.cpp) ----------------------------------------------------
     void AddJoint(DistanceJoint2D& j);
     void RemoveJoint(DistanceJoint2D& j);
     void RebuildJoint(DistanceJoint2D& j);
 
-    // ---- the step -----------------------------------------------------------------------
+    // ---- the step (physics_world.cpp) and keeping transforms in step (physics_sync.cpp) --
     void Step(float dt);
+    void NoteMoved(Transform& t);
     void SyncTransforms();
     void AutoSync() {
         if (settings.autoSyncTransforms) SyncTransforms();
     }
-    bool IsTouching(const ColliderState& a, ObjectId other) const;
 
-    // ---- queries (physics_queries.cpp) --------------------------------------------------
+    // ---- contacts (physics_contacts.cpp) ------------------------------------------------
+    bool IsTouching(const ColliderState& a, ObjectId other) const;
+    bool IsTouchingLayers(const ColliderState& a, LayerMask mask) const;
+    int ContactPairs() const { return static_cast<int>(pairs.size()); }
+
+    // ---- queries (physics_queries.cpp) and outlines (physics_debug_draw.cpp) -------------
     QueryFilter Filter(LayerMask mask, QueryTriggers t) const {
         return {mask.value, t == QueryTriggers::Collide ||
                                 (t == QueryTriggers::UseGlobal && settings.queriesHitTriggers)};
     }
-    bool Accepts(const b2Fixture* f, const QueryFilter& q) const;
+    bool Accepts(const b2Fixture* f, const QueryFilter& q);
     std::vector<RaycastHit2D> Ray(Vec2 origin, Vec2 direction, float distance, const QueryFilter& q);
     std::vector<RaycastHit2D> ShapeCast(const b2Shape& shape, Vec2 origin, float angle, Vec2 direction,
                                         float distance, const QueryFilter& q);
@@ -171,14 +120,6 @@ public:
     GameObject* Pick(Vec2 p);
     void Draw(Renderer& r);
 
-    int ContactPairs() const { return static_cast<int>(pairs.size()); }
-    int Bodies() const { return static_cast<int>(bodies.size()); }
-    const std::vector<BodyState*>& BodyList() const { return bodies; }
-    const std::vector<JointState*>& JointList() const { return joints; }
-
-    PhysicsWorld& owner;
-    Runtime& runtime;
-
 private:
     // Box2D callbacks: they only take notes; calls go out after the step.
     void BeginContact(b2Contact* contact) override;
@@ -187,11 +128,16 @@ private:
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture*) override {}
 
-public:
-    // Internal to the physics sources.
-    BodyState* MakeBody(GameObject& object, Rigidbody2D* rb, Collider2D* sole);
-    void DestroyBody(BodyState* b);
-    BodyState* LiveBodyAbove(const GameObject& object) const;
+    // bodies
+    BodyState& MakeBody(GameObject& object, Rigidbody2D* rb, ColliderHandle sole);
+    void DestroyBody(BodyState& b);
+    BodyState* LiveBodyAbove(const GameObject& object);
+    // Counts a body or collider on the transforms at and above its object (see Transform::Changed).
+    static void Watch(GameObject& object, bool on);
+    // Writes a pose the solver gave the body to its transform.
+    void WriteTransform(BodyState& b, b2Vec2 position, float angle);
+
+    // colliders
     BodyState* Resolve(ColliderState& cs);
     void Attach(ColliderState& cs, BodyState* b);
     void DestroyFixtures(ColliderState& cs);
@@ -200,12 +146,33 @@ public:
     void ReadFrame(const BodyState& b, b2Vec2& position, float& angle) const;
     void Refilter(ColliderState& cs);
 
+    // the step
     void PreStep(float dt);
-    void PostStep();
-    void ProcessContacts();
+    void PostStep(float dt);
+    void FollowActive();
+    void FollowAll();
+    static bool StaysActive(const b2Body& body);
+    void FollowSolver(BodyState& b);
+    void ListNeighbours(BodyState& b);
+
+    // sync
+    void MarkBelow(Transform& t);
+    void MarkBody(BodyState& b);
+    void MarkCollider(ColliderState& cs);
+    void MarkMass(BodyState& b);
+    void FollowTransform(BodyState& b);
+    // Wakes a body whose place, shape or filter changed, or what touches it when it is static:
+    // Box2D looks again only at contacts with something awake and able to move.
+    void Stir(BodyState& b);
+    void WakeAround(BodyState& b);
+    void Recheck(ColliderState& cs);
+
+    // joints
     void MakeJoint(JointState& js);
     void DropJoint(JointState& js);
+    void Loosen(JointState& js);
 
+    // contacts
     struct Exit {
         Collider2D* receiver;
         ObjectId receiverId;
@@ -217,22 +184,28 @@ public:
     // Forgets the pairs of a collider that leaves the world, noting the exit calls the colliders
     // that remain are owed.
     void DropPairs(ColliderState& cs, std::vector<Exit>& exits);
-    void ErasePair(PairEntry* e);
+    void ErasePair(const PairKey& key);
     void SendExits(const std::vector<Exit>& exits);
+    void ProcessContacts();
     void Send(Collider2D* receiver, ObjectId receiverId, Collider2D* other, Rigidbody2D* otherBody,
               bool trigger, bool enter, const PairEntry* data, bool receiverIsA);
+    void Record(b2Contact* contact, bool begin);
 
-    std::vector<BodyState*> bodies;
-    std::vector<ColliderState*> colliders;
-    std::vector<JointState*> joints;
-    std::unordered_map<const GameObject*, BodyState*> liveBodies;  // objects with an enabled Rigidbody2D
-    std::unordered_map<PairKey, std::unique_ptr<PairEntry>, PairKeyHash> pairs;
+    std::unordered_map<const GameObject*, BodyHandle> liveBodies;  // objects with an enabled Rigidbody2D
+    std::unordered_map<PairKey, PairEntry, PairKeyHash> pairs;
     std::vector<ContactRecord> records;
     std::map<std::string, PhysicsMaterial2D, std::less<>> materials;
+
+    // The work lists. Entries may name states that have gone since; those read as none.
+    std::vector<BodyHandle> active;              // the solver may move these this step
+    std::vector<ObjectId> moved;                 // objects whose transforms told us of a change
+    std::vector<BodyHandle> dirtyBodies;         // to follow their transforms
+    std::vector<ColliderHandle> dirtyColliders;  // to check their body, layer and shape
+    std::vector<BodyHandle> massDirty;
+    std::vector<JointHandle> looseJoints;
+
     uint64_t sequence = 0;
     uint64_t batch = 0;
-    float stepDt = Time::kFixedDeltaTime;
-    bool stepping = false;
 };
 
 // The world of the run a component lives in; nullptr when that run has none.
@@ -240,5 +213,8 @@ World* WorldOf(const Component& c);
 
 // Splits a simple polygon (any winding) into convex pieces of at most 8 corners.
 std::vector<std::vector<Vec2>> ConvexPieces(const std::vector<Vec2>& polygon);
+// Box2D wants real geometry: corners apart, some area, at most 8 corners. Returns the convex hull
+// (counter-clockwise) or nothing when the piece is too thin to be a shape.
+std::vector<b2Vec2> SafeHull(const std::vector<b2Vec2>& in);
 
 }  // namespace engine::physics_detail

@@ -1,4 +1,4 @@
-// Ray, shape and overlap queries against layer masks, the pointer picker and the debug outlines.
+// Ray, shape and overlap queries against layer masks, and the pointer picker.
 //
 // Box2D's world queries ignore collision filters and report sensors, so every callback filters by
 // the collider's layer and trigger flag itself. Box2D 2.4 has no world shape cast: a cast is an
@@ -7,8 +7,6 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/camera.h"
-#include "engine/platform.h"
 #include "engine/runtime.h"
 #include "physics_internal.h"
 
@@ -16,10 +14,6 @@ namespace engine {
 namespace physics_detail {
 
 namespace {
-
-ColliderState* StateOf(const b2Fixture* f) {
-    return reinterpret_cast<ColliderState*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
-}
 
 // Polygons carry a thin skin for the solver; queries see the shapes as the level drew them.
 float TrueRadius(const b2Shape* s) {
@@ -82,8 +76,8 @@ void QueryBox(b2World& w, const b2AABB& box, F&& f) {
 
 }  // namespace
 
-bool World::Accepts(const b2Fixture* f, const QueryFilter& q) const {
-    const ColliderState* cs = StateOf(f);
+bool World::Accepts(const b2Fixture* f, const QueryFilter& q) {
+    const ColliderState* cs = ColliderOf(f);
     if (!cs) return false;
     if (f->IsSensor() && !q.triggers) return false;
     int layer = cs->collider->GetGameObject().Layer();
@@ -105,7 +99,7 @@ std::vector<RaycastHit2D> World::Ray(Vec2 origin, Vec2 direction, float distance
     at.upperBound = p1 + b2Vec2(1e-4f, 1e-4f);
     QueryBox(b2w, at, [&](b2Fixture* f) {
         if (Accepts(f, q) && f->TestPoint(p1))
-            hits.push_back(MakeHit(StateOf(f)->collider, origin, -d, origin, 0, distance));
+            hits.push_back(MakeHit(ColliderOf(f)->collider, origin, -d, origin, 0, distance));
     });
 
     struct Cast final : b2RayCastCallback {
@@ -117,7 +111,7 @@ std::vector<RaycastHit2D> World::Ray(Vec2 origin, Vec2 direction, float distance
         float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
                             float fraction) override {
             if (!w->Accepts(f, *q)) return -1;
-            hits->push_back(MakeHit(StateOf(f)->collider, FromB2(point), FromB2(normal), FromB2(point),
+            hits->push_back(MakeHit(w->ColliderOf(f)->collider, FromB2(point), FromB2(normal), FromB2(point),
                                     fraction * length, length));
             return 1;  // keep going: every hit is wanted
         }
@@ -163,7 +157,7 @@ std::vector<RaycastHit2D> World::ShapeCast(const b2Shape& shape, Vec2 origin, fl
         const b2Shape* s = f->GetShape();
         const float rA = TrueRadius(s);
         const b2Transform& xfA = f->GetBody()->GetTransform();
-        Collider2D* c = StateOf(f)->collider;
+        Collider2D* c = ColliderOf(f)->collider;
         for (int32 child = 0; child < s->GetChildCount(); ++child) {
             b2DistanceProxy proxyA;
             proxyA.Set(s, child);
@@ -248,7 +242,7 @@ std::vector<Collider2D*> World::OverlapShape(const b2Shape& shape, Vec2 center, 
             b2DistanceOutput dout;
             b2Distance(&dout, &cache, &di);
             if (dout.distance <= b2_epsilon) {
-                out.push_back(StateOf(f)->collider);
+                out.push_back(ColliderOf(f)->collider);
                 break;
             }
         }
@@ -265,7 +259,7 @@ std::vector<Collider2D*> World::OverlapPoint(Vec2 p, const QueryFilter& q) {
     box.lowerBound = point - b2Vec2(1e-4f, 1e-4f);
     box.upperBound = point + b2Vec2(1e-4f, 1e-4f);
     QueryBox(b2w, box, [&](b2Fixture* f) {
-        if (Accepts(f, q) && f->TestPoint(point)) out.push_back(StateOf(f)->collider);
+        if (Accepts(f, q) && f->TestPoint(point)) out.push_back(ColliderOf(f)->collider);
     });
     Unique(out);
     return out;
@@ -277,67 +271,13 @@ GameObject* World::Pick(Vec2 p) {
     float bestZ = 0;
     for (Collider2D* c : OverlapPoint(p, q)) {
         float z = c->GetTransform().Position().z;
-        if (!best || z < bestZ || (z == bestZ && c->state->sequence > best->state->sequence)) {
+        if (!best || z < bestZ ||
+            (z == bestZ && Collider(c->state)->sequence > Collider(best->state)->sequence)) {
             best = c;
             bestZ = z;
         }
     }
     return best ? &best->GetGameObject() : nullptr;
-}
-
-void World::Draw(Renderer& r) {
-    const float width = 0.03f;
-    for (const BodyState* b : bodies) {
-        const b2Body* body = b->body;
-        Color solid = Color::Rgb(80, 220, 100);
-        if (body->GetType() == b2_kinematicBody) solid = Color::Rgb(90, 160, 255);
-        if (body->GetType() == b2_dynamicBody)
-            solid = body->IsAwake() ? Color::Rgb(255, 160, 60) : Color::Rgb(150, 150, 150);
-        const b2Transform& xf = body->GetTransform();
-        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-            Color col = f->IsSensor() ? Color::Rgb(250, 230, 70) : solid;
-            const b2Shape* s = f->GetShape();
-            switch (s->GetType()) {
-                case b2Shape::e_circle: {
-                    auto* c = static_cast<const b2CircleShape*>(s);
-                    Vec2 center = FromB2(b2Mul(xf, c->m_p));
-                    const int n = 24;
-                    for (int i = 0; i < n; ++i) {
-                        float a0 = 2 * kPi * i / n, a1 = 2 * kPi * (i + 1) / n;
-                        r.Line(center + Vec2{std::cos(a0), std::sin(a0)} * c->m_radius,
-                               center + Vec2{std::cos(a1), std::sin(a1)} * c->m_radius, width, col);
-                    }
-                    // A spoke shows the body turning.
-                    r.Line(center, center + FromB2(b2Mul(xf.q, b2Vec2(c->m_radius, 0))), width, col);
-                    break;
-                }
-                case b2Shape::e_polygon: {
-                    auto* p = static_cast<const b2PolygonShape*>(s);
-                    for (int i = 0; i < p->m_count; ++i)
-                        r.Line(FromB2(b2Mul(xf, p->m_vertices[i])),
-                               FromB2(b2Mul(xf, p->m_vertices[(i + 1) % p->m_count])), width, col);
-                    break;
-                }
-                case b2Shape::e_edge: {
-                    auto* e = static_cast<const b2EdgeShape*>(s);
-                    r.Line(FromB2(b2Mul(xf, e->m_vertex1)), FromB2(b2Mul(xf, e->m_vertex2)), width, col);
-                    break;
-                }
-                case b2Shape::e_chain: {
-                    auto* c = static_cast<const b2ChainShape*>(s);
-                    for (int i = 0; i + 1 < c->m_count; ++i)
-                        r.Line(FromB2(b2Mul(xf, c->m_vertices[i])), FromB2(b2Mul(xf, c->m_vertices[i + 1])),
-                               width, col);
-                    break;
-                }
-                default:
-                    break;
-            }
-        }
-    }
-    for (const JointState* j : joints)
-        if (j->b2joint)
-            r.Line(FromB2(j->b2joint->GetAnchorA()), FromB2(j->b2joint->GetAnchorB()), width, Color::White());
 }
 
 }  // namespace physics_detail
@@ -418,9 +358,6 @@ std::vector<Collider2D*> PhysicsWorld::OverlapBoxAll(Vec2 c, Vec2 size, float an
 }
 GameObject* PhysicsWorld::Pick(Vec2 p) {
     return world->Pick(p);
-}
-void PhysicsWorld::DrawColliders(Renderer& r) {
-    world->Draw(r);
 }
 
 }  // namespace engine

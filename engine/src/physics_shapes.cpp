@@ -1,4 +1,5 @@
-// Splitting polygons into the convex pieces of at most 8 corners that the solver can take.
+// Shapes the solver can take: polygons split into convex pieces of at most 8 corners, and each
+// piece made safe.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -142,6 +143,38 @@ std::vector<std::vector<Vec2>> ConvexPieces(const std::vector<Vec2>& polygon) {
         out.push_back(std::move(v));
     }
     return out;
+}
+
+std::vector<b2Vec2> SafeHull(const std::vector<b2Vec2>& in) {
+    const float weld = 0.5f * b2_linearSlop;
+    std::vector<b2Vec2> pts;
+    for (const b2Vec2& p : in) {
+        bool dup = false;
+        for (const b2Vec2& q : pts)
+            if (b2DistanceSquared(p, q) < weld * weld) dup = true;
+        if (!dup && std::isfinite(p.x) && std::isfinite(p.y)) pts.push_back(p);
+    }
+    if (pts.size() < 3) return {};
+    std::sort(pts.begin(), pts.end(),
+              [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto cross = [](const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) { return b2Cross(a - o, b - o); };
+    std::vector<b2Vec2> hull(pts.size() * 2);
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0) --k;
+        hull[k++] = pts[i - 1];
+    }
+    hull.resize(k > 0 ? k - 1 : 0);
+    if (hull.size() < 3 || hull.size() > b2_maxPolygonVertices) return {};
+    float area = 0;
+    for (size_t i = 0; i < hull.size(); ++i) area += b2Cross(hull[i], hull[(i + 1) % hull.size()]);
+    // Thinner than a few millimetres the solver cannot hold it (and Box2D asserts on it).
+    if (area * 0.5f < 1e-5f) return {};
+    return hull;
 }
 
 }  // namespace engine::physics_detail

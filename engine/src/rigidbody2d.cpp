@@ -6,14 +6,31 @@
 
 namespace engine {
 
+using physics_detail::BodyState;
 using physics_detail::FromB2;
 using physics_detail::ToB2;
+using physics_detail::World;
 using physics_detail::WorldOf;
+
+namespace {
+// The world and the body behind a rigidbody's handle; both null when it has no body.
+struct Live {
+    World* world = nullptr;
+    BodyState* state = nullptr;
+    explicit operator bool() const { return state != nullptr; }
+    b2Body* operator->() const { return state->body; }
+};
+Live LiveBody(const Rigidbody2D& rb, physics_detail::BodyHandle h) {
+    if (!h) return {};
+    World* w = WorldOf(rb);
+    BodyState* b = w ? w->Body(h) : nullptr;
+    return b ? Live{w, b} : Live{};
+}
+}  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
     // Normally gone with OnDisable; this covers a body destroyed some other way.
-    if (state)
-        if (auto* w = WorldOf(*this)) w->RemoveBody(*this);
+    if (Live b = LiveBody(*this, state)) b.world->RemoveBody(*this);
 }
 
 void Rigidbody2D::Fields(Archive& a) {
@@ -42,8 +59,7 @@ void Rigidbody2D::OnDisable() {
 }
 
 void Rigidbody2D::Refresh() {
-    if (!state) return;
-    if (auto* w = WorldOf(*this)) w->RefreshBody(*this);
+    if (Live b = LiveBody(*this, state)) b.world->RefreshBody(*this);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
@@ -59,11 +75,11 @@ void Rigidbody2D::SetSimulated(bool value) {
 
 void Rigidbody2D::SetGravityScale(float scale) {
     gravityScale = scale;
-    if (state) state->body->SetGravityScale(scale);
+    if (Live b = LiveBody(*this, state)) b->SetGravityScale(scale);
 }
 
 float Rigidbody2D::Mass() const {
-    if (state && state->body->GetType() == b2_dynamicBody) return state->body->GetMass();
+    if (Live b = LiveBody(*this, state); b && b->GetType() == b2_dynamicBody) return b->GetMass();
     return mass;
 }
 
@@ -79,49 +95,56 @@ void Rigidbody2D::SetUseAutoMass(bool value) {
 }
 
 float Rigidbody2D::Inertia() const {
-    return state ? state->body->GetInertia() -
-                       state->body->GetMass() * state->body->GetLocalCenter().LengthSquared()
-                 : 0.0f;
+    Live b = LiveBody(*this, state);
+    return b ? b->GetInertia() - b->GetMass() * b->GetLocalCenter().LengthSquared() : 0.0f;
 }
 
 Vec2 Rigidbody2D::WorldCenterOfMass() const {
-    return state ? FromB2(state->body->GetWorldCenter()) : GetTransform().Position().XY();
+    Live b = LiveBody(*this, state);
+    return b ? FromB2(b->GetWorldCenter()) : GetTransform().Position().XY();
 }
 
 Vec2 Rigidbody2D::Velocity() const {
-    return state ? FromB2(state->body->GetLinearVelocity()) : velocity;
+    Live b = LiveBody(*this, state);
+    return b ? FromB2(b->GetLinearVelocity()) : velocity;
 }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
     velocity = v;
-    if (!state) return;
-    if (v.x != 0 || v.y != 0) state->body->SetAwake(true);
-    state->body->SetLinearVelocity(ToB2(v));
+    Live b = LiveBody(*this, state);
+    if (!b) return;
+    if (v.x != 0 || v.y != 0) b->SetAwake(true);
+    b->SetLinearVelocity(ToB2(v));
+    b.world->Track(*b.state);
 }
 
 float Rigidbody2D::AngularVelocity() const {
-    return state ? state->body->GetAngularVelocity() * kRad2Deg : angularVelocity;
+    Live b = LiveBody(*this, state);
+    return b ? b->GetAngularVelocity() * kRad2Deg : angularVelocity;
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     angularVelocity = degreesPerSecond;
-    if (!state) return;
-    if (degreesPerSecond != 0) state->body->SetAwake(true);
-    state->body->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+    Live b = LiveBody(*this, state);
+    if (!b) return;
+    if (degreesPerSecond != 0) b->SetAwake(true);
+    b->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+    b.world->Track(*b.state);
 }
 
 Vec2 Rigidbody2D::GetPointVelocity(Vec2 p) const {
-    return state ? FromB2(state->body->GetLinearVelocityFromWorldPoint(ToB2(p))) : velocity;
+    Live b = LiveBody(*this, state);
+    return b ? FromB2(b->GetLinearVelocityFromWorldPoint(ToB2(p))) : velocity;
 }
 
 void Rigidbody2D::SetDrag(float value) {
     drag = std::max(value, 0.0f);
-    if (state) state->body->SetLinearDamping(drag);
+    if (Live b = LiveBody(*this, state)) b->SetLinearDamping(drag);
 }
 
 void Rigidbody2D::SetAngularDrag(float value) {
     angularDrag = std::max(value, 0.0f);
-    if (state) state->body->SetAngularDamping(angularDrag);
+    if (Live b = LiveBody(*this, state)) b->SetAngularDamping(angularDrag);
 }
 
 void Rigidbody2D::SetConstraints(int flags) {
@@ -136,99 +159,116 @@ void Rigidbody2D::SetFreezeRotation(bool value) {
 
 void Rigidbody2D::SetCollisionDetection(CollisionDetectionMode2D mode) {
     collisionDetection = mode;
-    if (state) state->body->SetBullet(mode == CollisionDetectionMode2D::Continuous);
+    if (Live b = LiveBody(*this, state)) b->SetBullet(mode == CollisionDetectionMode2D::Continuous);
 }
 
 void Rigidbody2D::SetSleepMode(RigidbodySleepMode2D mode) {
     sleepMode = mode;
-    if (state) state->body->SetSleepingAllowed(mode != RigidbodySleepMode2D::NeverSleep);
+    if (Live b = LiveBody(*this, state)) {
+        b->SetSleepingAllowed(mode != RigidbodySleepMode2D::NeverSleep);  // wakes it when never sleeping
+        b.world->Track(*b.state);
+    }
 }
 
 bool Rigidbody2D::IsAwake() const {
-    return state && state->body->IsAwake();
+    Live b = LiveBody(*this, state);
+    return b && b->IsAwake();
 }
 
 void Rigidbody2D::Sleep() {
-    if (state) state->body->SetAwake(false);
+    if (Live b = LiveBody(*this, state)) b->SetAwake(false);
 }
 
 void Rigidbody2D::WakeUp() {
-    if (state) state->body->SetAwake(true);
+    if (Live b = LiveBody(*this, state)) b.world->Wake(*b.state);
 }
 
 Vec2 Rigidbody2D::Position() const {
-    return state ? FromB2(state->body->GetPosition()) : GetTransform().Position().XY();
+    Live b = LiveBody(*this, state);
+    return b ? FromB2(b->GetPosition()) : GetTransform().Position().XY();
 }
 
 void Rigidbody2D::SetPosition(Vec2 p) {
-    if (!state) {
+    Live b = LiveBody(*this, state);
+    if (!b) {
         Vec3 cur = GetTransform().Position();
         GetTransform().SetPosition({p.x, p.y, cur.z});
         return;
     }
-    if (auto* w = WorldOf(*this)) w->TeleportBody(*state, ToB2(p), state->body->GetAngle(), true);
+    b.world->TeleportBody(*b.state, ToB2(p), b->GetAngle(), true);
 }
 
 float Rigidbody2D::Rotation() const {
-    return state ? state->body->GetAngle() * kRad2Deg
-                 : physics_detail::AngleOf(GetTransform().Rotation()) * kRad2Deg;
+    Live b = LiveBody(*this, state);
+    return b ? b->GetAngle() * kRad2Deg : physics_detail::AngleOf(GetTransform().Rotation()) * kRad2Deg;
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
-    if (!state) {
+    Live b = LiveBody(*this, state);
+    if (!b) {
         Vec3 e = GetTransform().EulerAngles();
         GetTransform().SetEulerAngles({e.x, e.y, degrees});
         return;
     }
-    if (auto* w = WorldOf(*this))
-        w->TeleportBody(*state, state->body->GetPosition(), degrees * kDeg2Rad, true);
+    b.world->TeleportBody(*b.state, b->GetPosition(), degrees * kDeg2Rad, true);
 }
 
 void Rigidbody2D::MovePosition(Vec2 p) {
-    if (!state) {
+    Live b = LiveBody(*this, state);
+    if (!b) {
         SetPosition(p);
         return;
     }
-    state->moving = true;
-    state->moveTarget = ToB2(p);
+    b.state->moving = true;
+    b.state->moveTarget = ToB2(p);
+    b.world->List(*b.state);  // woken just before the step that moves it
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
-    if (!state) {
+    Live b = LiveBody(*this, state);
+    if (!b) {
         SetRotation(degrees);
         return;
     }
-    state->rotating = true;
-    state->rotateTarget = degrees * kDeg2Rad;
+    b.state->rotating = true;
+    b.state->rotateTarget = degrees * kDeg2Rad;
+    b.world->List(*b.state);
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
-    if (!state) return;
+    Live b = LiveBody(*this, state);
+    if (!b) return;
     if (mode == ForceMode2D::Impulse)
-        state->body->ApplyLinearImpulseToCenter(ToB2(force), true);
+        b->ApplyLinearImpulseToCenter(ToB2(force), true);
     else
-        state->body->ApplyForceToCenter(ToB2(force), true);
+        b->ApplyForceToCenter(ToB2(force), true);
+    b.world->Track(*b.state);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 p, ForceMode2D mode) {
-    if (!state) return;
+    Live b = LiveBody(*this, state);
+    if (!b) return;
     if (mode == ForceMode2D::Impulse)
-        state->body->ApplyLinearImpulse(ToB2(force), ToB2(p), true);
+        b->ApplyLinearImpulse(ToB2(force), ToB2(p), true);
     else
-        state->body->ApplyForce(ToB2(force), ToB2(p), true);
+        b->ApplyForce(ToB2(force), ToB2(p), true);
+    b.world->Track(*b.state);
 }
 
 void Rigidbody2D::AddRelativeForce(Vec2 localForce, ForceMode2D mode) {
-    if (!state) return;
-    AddForce(FromB2(b2Mul(state->body->GetTransform().q, ToB2(localForce))), mode);
+    Live b = LiveBody(*this, state);
+    if (!b) return;
+    AddForce(FromB2(b2Mul(b->GetTransform().q, ToB2(localForce))), mode);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-    if (!state) return;
+    Live b = LiveBody(*this, state);
+    if (!b) return;
     if (mode == ForceMode2D::Impulse)
-        state->body->ApplyAngularImpulse(torque, true);
+        b->ApplyAngularImpulse(torque, true);
     else
-        state->body->ApplyTorque(torque, true);
+        b->ApplyTorque(torque, true);
+    b.world->Track(*b.state);
 }
 
 const PhysicsMaterial2D* Rigidbody2D::SharedMaterial() const {
@@ -251,8 +291,9 @@ void Rigidbody2D::SetSharedMaterialPath(std::string path) {
 
 std::vector<Collider2D*> Rigidbody2D::AttachedColliders() const {
     std::vector<Collider2D*> out;
-    if (state)
-        for (auto* cs : state->colliders) out.push_back(cs->collider);
+    if (Live b = LiveBody(*this, state))
+        for (physics_detail::ColliderHandle h : b.state->colliders)
+            if (auto* cs = b.world->Collider(h)) out.push_back(cs->collider);
     return out;
 }
 

@@ -403,12 +403,12 @@ bool Runtime::DoLoadScene(int index) {
 // ---- the loop -------------------------------------------------------------------------------
 
 template <class F>
-void Runtime::ForEachRunning(F&& f) {
+void Runtime::ForEachRunning(uint8_t idleBit, F&& f) {
     // Components enabled during the pass wait for the next one (they have not started yet).
     const size_t n = running.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = running[i];
-        if (c && c->started) f(*c);
+        if (c && c->started && !(c->idle & idleBit)) f(*c);
     }
 }
 
@@ -431,7 +431,7 @@ void Runtime::Frame(float realDelta) {
         fixedAccumulator -= time.fixedDeltaTime;
         RunStarts();
         time.inFixedStep = true;
-        ForEachRunning([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        ForEachRunning(Component::kIdleFixedUpdate, [](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
         scheduler->FixedTick(time);
         for (auto& hook : fixedHooks) CallOut("Runtime", "FixedStepHook", hook);
         if (physics) physics->Step(time.fixedDeltaTime);
@@ -441,10 +441,10 @@ void Runtime::Frame(float realDelta) {
     }
 
     RunStarts();
-    ForEachRunning([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+    ForEachRunning(Component::kIdleUpdate, [](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
     scheduler->Tick(time);
     tweens->Tick(time);
-    ForEachRunning([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    ForEachRunning(Component::kIdleLateUpdate, [](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
 
     FlushDestroyed();
     if (pendingScene >= 0) {

@@ -1,5 +1,6 @@
 #include "engine/sprite_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/game_object.h"
@@ -164,8 +165,11 @@ Vec2 SpriteRenderer::Layout(const Sprite& pic) {
                     const float left = (float(kx) - 0.5f) * tw;
                     const float x0 = std::max(-hw, left), x1 = std::min(hw, left + tw);
                     if (x1 - x0 <= tw * 1e-4f) continue;
-                    add(x0, y0, x1, y1, (x0 - left) / tw * nat.x, (top - y0) / th * nat.y,
-                        (x1 - left) / tw * nat.x, (top - y1) / th * nat.y);
+                    // Floats can put a whole tile's far edge a hair past the picture, which
+                    // backends refuse; the picture ends where it ends.
+                    auto u = [&](float x) { return std::clamp((x - left) / tw * nat.x, 0.0f, nat.x); };
+                    auto v = [&](float y) { return std::clamp((top - y) / th * nat.y, 0.0f, nat.y); };
+                    add(x0, y0, x1, y1, u(x0), v(y0), u(x1), v(y1));
                 }
             }
             break;

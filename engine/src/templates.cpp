@@ -1,5 +1,7 @@
 #include "engine/templates.h"
 
+#include "asset_path.h"
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -81,21 +83,7 @@ bool TemplateStore::Unload(std::string_view path) {
 }
 
 std::optional<std::string> TemplateStore::Resolve(std::string_view path) const {
-    if (path.empty() || root.empty()) return std::nullopt;
-    fs::path rel(std::string(path) + ".json");
-    // Asset paths are relative and never climb out of the assets folder.
-    if (rel.is_absolute() || rel.has_root_name()) return std::nullopt;
-    for (const auto& part : rel)
-        if (part == "..") return std::nullopt;
-    std::error_code ec;
-    fs::path base = fs::weakly_canonical(fs::path(root), ec);
-    if (ec) return std::nullopt;
-    fs::path full = fs::weakly_canonical(base / rel, ec);
-    if (ec) return std::nullopt;
-    // Links inside the assets folder must not lead out of it either.
-    auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
-    if (b != base.end()) return std::nullopt;
-    return full.string();
+    return AssetFile(root, path, ".json");
 }
 
 bool TemplateStore::Exists(std::string_view path) const {

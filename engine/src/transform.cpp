@@ -12,6 +12,7 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(Vec3 p) {
     localPosition = parent ? parent->InverseTransformPoint(p) : p;
+    Changed();
 }
 
 Quat Transform::Rotation() const {
@@ -20,6 +21,7 @@ Quat Transform::Rotation() const {
 
 void Transform::SetRotation(Quat q) {
     localRotation = parent ? parent->Rotation().Inverse() * q : q;
+    Changed();
 }
 
 Vec3 Transform::LossyScale() const {
@@ -49,7 +51,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto& siblings = parent->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
+    // The physics count of this branch moves with it.
+    for (Transform* t = parent; t && physicsBelow; t = t->parent) t->physicsBelow -= physicsBelow;
     parent = newParent;
+    for (Transform* t = parent; t && physicsBelow; t = t->parent) t->physicsBelow += physicsBelow;
     if (parent) parent->children.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -58,6 +63,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto div = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; };
         localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
+    Changed();
     owner->UpdateActiveInHierarchy();
 }
 

@@ -1,26 +1,64 @@
 #pragma once
-// The drawn look of a level's fixed scenery (walls, floors, ledges, the backdrop): a filled box
-// or disc at the object's transform, with a darker rim and, for stone, courses of bricks.
-// Physical shape is the collider's business; this only paints.
-#include "engine/component.h"
-#include "engine/drawable.h"
-#include "engine/math.h"
+// The look of a level's fixed scenery: walls, floors, ledges, the ceiling, wooden platforms and
+// the castle backdrop behind them, each drawn from its sprite by its kind. The physical shape is
+// the collider's business; this only picks and lays out the pictures (sprite renderers it adds to
+// its own object): the sliced stone, mortar courses inside big blocks, the fillets where a wall
+// meets the floor or ceiling, and the run under a neighbour that hides a seam. The backdrop grows
+// to cover whatever the main camera shows, its tiles kept in step with the level.
+#include <string>
+#include <vector>
 
-class LevelShape : public engine::Component, public engine::Drawable {
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "level/scenery_joins.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+class LevelShape : public engine::Component {
     ENGINE_COMPONENT(LevelShape)
 public:
-    enum class Shape { Box = 0, Circle = 1 };
-    enum class Pattern { Plain = 0, Bricks = 1, Planks = 2 };
-
     void Fields(engine::Archive& a) override;
-    int SortingOrder() const override { return order; }
-    void Draw(engine::Renderer& r) override;
 
-    Shape shape = Shape::Box;
-    engine::Vec2 size{1, 1};  // box size, or the disc's diameter in x
-    engine::Vec2 offset;      // from the object's origin, in its own axes
-    engine::Color color = engine::Color::Rgb(112, 114, 122);
-    Pattern pattern = Pattern::Plain;
-    float rim = 0.08f;  // world units; 0 draws none
-    int order = 0;
+    // "Wall", "Ledge", "Floor", "Ceiling", "Platform" or "Backdrop".
+    static bool KindFromName(const std::string& name, SceneryKind* kind);
+    SceneryKind Kind() const;
+
+    // Picks and places the pictures again from the fields and the pieces this one meets.
+    void Layout();
+    // Where the box lies in the world, as placed (lower-left corner and size); upright tells
+    // whether the box is turned.
+    engine::Rect WorldBox(bool* upright = nullptr) const;
+
+    engine::SpriteRenderer* Body() const;
+    engine::SpriteRenderer* Mortar() const;
+    std::vector<engine::SpriteRenderer*> Corners() const;
+
+    // Drawing orders in the Default layer: scenery lies behind every piece (0 and up).
+    static constexpr int kLedgeOrder = -30;
+    static constexpr int kWallOrder = -20;
+    static constexpr int kFloorOrder = -10;
+    static constexpr int kCornerOrder = -5;
+
+    std::string kind = "Wall";
+    engine::Vec2 size{1, 1};  // the box, in the object's own units
+    engine::Vec2 offset;      // of the box's centre from the object's origin, in its own axes
+    engine::Color color = engine::Color::White();  // tints every picture of the piece
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    engine::SpriteRenderer* Picture(engine::Ref<engine::SpriteRenderer>& slot);
+    void LayOutBody(const SceneryJoin& join);
+    void LayOutMortar();
+    void LayOutCorners(const std::vector<SceneryCorner>& at);
+    void FitView();
+
+    engine::Ref<engine::SpriteRenderer> body;
+    engine::Ref<engine::SpriteRenderer> mortar;
+    std::vector<engine::Ref<engine::SpriteRenderer>> corners;
 };

@@ -3,10 +3,9 @@
 #include <cmath>
 
 #include "engine/layers.h"
-#include "engine/platform.h"
 #include "engine/runtime.h"
+#include "engine/sprite_renderer.h"
 #include "engine/transform.h"
-#include "objects/palette.h"
 
 namespace {
 // Flat pins hold their load on a deep box under the picture's line; upright and thick ones on a
@@ -19,8 +18,6 @@ constexpr float kBlockerStart = 0.42f;  // and the blocker and gas boxes this fa
 constexpr float kBlockerThickness = 0.2f;
 constexpr float kGasBoxHeight = 1;
 constexpr float kMovingThickness = 0.6f;
-// A bar's picture is laid out with a margin around the plank; this much of its width is wood.
-constexpr float kPlankShare = 0.3f;
 }  // namespace
 
 void Bar::Fields(engine::Archive& a) {
@@ -36,7 +33,13 @@ bool Bar::IsUpright() const {
 }
 
 void Bar::UpdateSize(engine::Vec2 size, bool isThick) {
-    pictureSize = {size.y, size.x};
+    // The plank keeps the thickness its picture was given and takes the segment's length, from
+    // where the picture object stands (the solid box's start).
+    if (engine::GameObject* picture = sprRenderer.Get())
+        if (auto* sr = picture->GetComponent<engine::SpriteRenderer>()) {
+            sr->size = {size.x, sr->size.y > 0 ? sr->size.y : sr->DrawnSize().y};
+            sr->offset = {size.x * 0.5f, sr->offset.y};
+        }
     const float z = GetTransform().EulerAngles().z;
     float t = kThinBox, y0 = 0;
     if (isThick) {
@@ -87,23 +90,4 @@ void Bar::DecreaseSize() {
 
 void Bar::DeactiveBlock() {
     if (engine::BoxCollider2D* box = boxCollision.Get()) box->GetGameObject().SetActive(false);
-}
-
-void Bar::Draw(engine::Renderer& r) {
-    engine::GameObject* picture = sprRenderer.Get();
-    if (!picture || !picture->ActiveInHierarchy()) return;
-    const engine::Transform& tf = picture->GetTransform();
-    const engine::Vec3 scale = tf.LossyScale();
-    const engine::Vec2 axis = tf.Up().XY().Normalized();
-    const float length = pictureSize.y * std::fabs(scale.y);
-    const float thickness = pictureSize.x * kPlankShare * std::fabs(scale.x);
-    if (length <= 0 || thickness <= 0) return;
-    const engine::Vec2 centre = tf.Position().XY() + axis * (length * 0.5f);
-    const float angle = std::atan2(axis.y, axis.x) * engine::kRad2Deg;
-    // A plank: dark rim, body, a lighter grain line along it.
-    r.FillRect(centre, {length, thickness}, angle, Palette::WoodDark);
-    r.FillRect(centre, {length - 0.06f, thickness - 0.06f}, angle, Palette::Wood);
-    const engine::Vec2 across{-axis.y, axis.x};
-    r.FillRect(centre + across * (thickness * 0.18f), {length - 0.2f, thickness * 0.12f}, angle,
-               Palette::WoodLight);
 }

@@ -1,16 +1,12 @@
 #pragma once
 // A barbell: hits what it falls onto, only touches what it meets otherwise.
-#include "engine/drawable.h"
 #include "engine/math.h"
 #include "objects/object_in_game.h"
 
-class Barbell : public ObjectInGame, public engine::Drawable {
+class Barbell : public ObjectInGame {
     ENGINE_COMPONENT(Barbell)
 public:
     void Fields(engine::Archive& a) override;
-
-    void Draw(engine::Renderer& r) override;
-    int SortingOrder() const override { return sortingOrder; }
 
 protected:
     void Start() override;
@@ -20,5 +16,4 @@ protected:
 private:
     // Whether it was falling as the step began: landing stops it, so after the step it never is.
     bool fallingBeforeStep = false;
-    int sortingOrder = 2;
 };

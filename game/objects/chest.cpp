@@ -1,6 +1,5 @@
 #include "objects/chest.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/event_dispatcher.h"
@@ -9,14 +8,15 @@
 #include "engine/game_object.h"
 #include "engine/layers.h"
 #include "engine/physics.h"
-#include "engine/platform.h"
 #include "engine/rigidbody2d.h"
 #include "engine/runtime.h"
-#include "objects/palette.h"
+#include "engine/sprite_renderer.h"
 #include "services/sound_manager.h"
 
 void Chest::Fields(engine::Archive& a) {
     ObjectInGame::Fields(a);
+    a.Field("shut", shut);
+    a.Field("open", open);
 }
 
 void Chest::Awake() {
@@ -26,6 +26,12 @@ void Chest::Awake() {
 void Chest::Start() {
     engine::Transform* parent = GetTransform().Parent();
     oldParent = parent ? &parent->Owner() : nullptr;
+    ShowOpen(!animState.empty());
+}
+
+void Chest::ShowOpen(bool opened) {
+    if (engine::GameObject* g = shut.Get()) g->SetActive(!opened);
+    if (engine::GameObject* g = open.Get()) g->SetActive(opened);
 }
 
 void Chest::FixedUpdate() {
@@ -67,7 +73,7 @@ void Chest::OnTriggerExit2D(engine::Collider2D& other) {
 
 void Chest::OpenChest() {
     animState = "OpenChest";
-    openedAt = GetGameObject().GetRuntime().GetTime().time;
+    ShowOpen(true);
     GetGameObject().SetLayer(engine::LayerFromName("Character"));
     GetTransform().SetRotation(engine::Quat::Identity());
 }
@@ -81,58 +87,11 @@ void Chest::BrokenChest() {
     if (isBroken) return;
     isBroken = true;
     Logs::Log("Broken Chest");
+    for (auto* sr : GetGameObject().GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+        const engine::Color c = sr->color;
+        sr->color = {c.r * BurntTint.r, c.g * BurntTint.g, c.b * BurntTint.b, c.a};
+    }
     GetGameObject().SetLayer(engine::LayerFromName("Default"));
     Morvo::EventDispatcher::Instance()->Dispatch(
         EventKey::EffectToObject{Condition::Chest, Interactive::Destroy});
-}
-
-void Chest::Draw(engine::Renderer& r) {
-    const engine::Transform& t = GetTransform();
-    engine::Vec2 size{1, 0.8f}, c{0, 0};
-    if (auto* box = GetComponent<engine::BoxCollider2D>()) {
-        size = box->Size();
-        c = box->Offset();
-    }
-    const float w = size.x, h = size.y;
-    const engine::Color wood = isBroken ? Palette::Charred : Palette::Wood;
-    const engine::Color woodDark = isBroken ? Palette::Shade(Palette::Charred, 0.6f) : Palette::WoodDark;
-    const engine::Color metal = isBroken ? Palette::StoneDark : Palette::Gold;
-    const float bodyH = h * 0.62f, lidH = h - bodyH;
-    const engine::Vec2 bottom = c - engine::Vec2{0, h * 0.5f};
-
-    float open = 0;
-    if (!animState.empty())
-        open = std::clamp(static_cast<float>(GetGameObject().GetRuntime().GetTime().time - openedAt) / 0.4f,
-                          0.0f, 1.0f);
-    if (open > 0) {
-        // Treasure shows as the lid swings back.
-        Palette::FillLocalRect(r, t, bottom + engine::Vec2{0, bodyH + 0.04f}, {w * 0.84f, 0.14f},
-                               Palette::Gold);
-        for (int i = 0; i < 4; ++i)
-            Palette::FillLocalEllipse(
-                r, t, bottom + engine::Vec2{w * (-0.3f + 0.2f * static_cast<float>(i)), bodyH + 0.1f}, 0.08f,
-                0.08f, i % 2 ? Palette::GoldLight : Palette::Gold, 10);
-    }
-    // Body, then its rim and bands.
-    Palette::FillLocalRect(r, t, bottom + engine::Vec2{0, bodyH * 0.5f}, {w, bodyH}, woodDark);
-    Palette::FillLocalRect(r, t, bottom + engine::Vec2{0, bodyH * 0.5f}, {w - 0.08f, bodyH - 0.08f}, wood);
-    for (float x : {-w * 0.32f, w * 0.32f})
-        Palette::FillLocalRect(r, t, bottom + engine::Vec2{x, bodyH * 0.5f}, {0.09f, bodyH}, metal);
-    // The lid, lifted and tipped back while open.
-    const float lift = open * lidH * 0.9f;
-    const float lidLean = open * 0.5f;
-    const engine::Vec2 lidBase = bottom + engine::Vec2{0, bodyH + lift};
-    const float hw = w * 0.5f;
-    Palette::FillLocalPolygon(r, t,
-                              {lidBase + engine::Vec2{-hw, 0}, lidBase + engine::Vec2{hw, 0},
-                               lidBase + engine::Vec2{hw * (1 - lidLean), lidH},
-                               lidBase + engine::Vec2{-hw * (1 + lidLean * 0.2f), lidH}},
-                              woodDark);
-    Palette::FillLocalRect(r, t, lidBase + engine::Vec2{0, lidH * 0.45f}, {w - 0.1f, lidH * 0.7f}, wood);
-    Palette::FillLocalRect(r, t, lidBase + engine::Vec2{0, 0.03f}, {w, 0.06f}, metal);
-    // The lock.
-    if (open == 0) {
-        Palette::FillLocalRect(r, t, bottom + engine::Vec2{0, bodyH - 0.02f}, {0.16f, 0.2f}, metal);
-        Palette::FillLocalEllipse(r, t, bottom + engine::Vec2{0, bodyH - 0.04f}, 0.03f, 0.03f, woodDark, 8);
-    }
 }

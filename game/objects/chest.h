@@ -4,16 +4,11 @@
 #include <string>
 
 #include "engine/collider2d.h"
-#include "engine/drawable.h"
 #include "engine/math.h"
 #include "objects/interfaces.h"
 #include "objects/object_in_game.h"
 
-class Chest : public ObjectInGame,
-              public engine::Drawable,
-              public ICollision,
-              public IObjectTarget,
-              public IBurn {
+class Chest : public ObjectInGame, public ICollision, public IObjectTarget, public IBurn {
     ENGINE_COMPONENT(Chest)
 public:
     void Fields(engine::Archive& a) override;
@@ -35,8 +30,12 @@ public:
     engine::GameObject* OldParent() const { return oldParent.Get(); }
     // The animation state on show: empty while closed, "OpenChest" once opened.
     const std::string& CurrentAnimation() const { return animState; }
+    // The two looks, one shown at a time: shut, and open with its treasure showing.
+    engine::GameObject* ShutLook() const { return shut.Get(); }
+    engine::GameObject* OpenLook() const { return open.Get(); }
 
-    void Draw(engine::Renderer& r) override;
+    // A burnt chest keeps its shape and takes the colours of charred wood.
+    static constexpr engine::Color BurntTint{0.42f, 0.34f, 0.31f, 1};
 
 protected:
     void Awake() override;
@@ -50,9 +49,12 @@ private:
     // velocity the chest had going into the step.
     engine::Vec2 ImpactVelocity() const { return stepVelocity; }
 
+    void ShowOpen(bool opened);
+
     bool isBroken = false;
     engine::Ref<engine::GameObject> oldParent;
     std::string animState;
-    double openedAt = 0;
     engine::Vec2 stepVelocity;
+    engine::Ref<engine::GameObject> shut;
+    engine::Ref<engine::GameObject> open;
 };

@@ -1,15 +1,15 @@
 #pragma once
 // A decorative heap of coins: its children are the coins, scattered over `size` when it starts,
-// each showing one of the heap's coin pictures, the first picture far more often than the rest.
+// each showing one of the heap's coin pictures (the sprite renderer on the child), the first
+// picture far more often than the rest. The heap itself is its own object's picture.
 #include <string>
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/drawable.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
 
-class CoinPile : public engine::Component, public engine::Drawable {
+class CoinPile : public engine::Component {
     ENGINE_COMPONENT(CoinPile)
 public:
     void Fields(engine::Archive& a) override;
@@ -20,10 +20,10 @@ public:
     int PictureOf(size_t child) const { return child < pictureOfChild.size() ? pictureOfChild[child] : -1; }
 
     engine::Vec2 size{1, 1};
-    // Coin pictures by name: "Coin", "CoinEdge", "GoldBar", "Gem".
+    // Coin pictures by name under Sprites/Objects: "Coin", "CoinEdge", "GoldBar", "Gem". A name
+    // with a slash is a whole sprite path.
     std::vector<std::string> sprites;
-
-    void Draw(engine::Renderer& r) override;
+    static std::string SpritePath(const std::string& name);
 
 protected:
     void Start() override;

@@ -1,17 +1,27 @@
 #include "objects/door.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
-#include "engine/platform.h"
+#include "engine/game_object.h"
 #include "engine/rigidbody2d.h"
 #include "engine/runtime.h"
+#include "engine/sprite_renderer.h"
 #include "engine/time.h"
-#include "objects/palette.h"
+#include "objects/link_glow.h"
+#include "objects/link_look.h"
 
 namespace {
 // The smallest float above zero: the door stops only once its width is exactly the target.
 constexpr float kEpsilon = 1.401298e-45f;
 constexpr float kClosedWidth = 0.01f;
+// The picture's hinge and latch ends (its slices) keep their width down to this; a narrower door
+// squeezes them, and the gem painted on the hinge with them.
+constexpr float kEndsWidth = 0.68f;
+constexpr float kGemFromHinge = 0.15f;
+// Narrower than this the door shows nothing.
+constexpr float kShownWidth = 0.005f;
 
 engine::Vec2 MoveTowards(engine::Vec2 from, engine::Vec2 to, float maxDelta) {
     const engine::Vec2 d = to - from;
@@ -28,6 +38,8 @@ void Door::Fields(engine::Archive& a) {
     a.Field("boxCollider", boxCollider);
     a.Field("subSpr", subSpr);
     a.Field("sizeDoor", sizeDoor);
+    a.Field("linkGem", linkGem);
+    a.Field("linkGlow", linkGlow);
 }
 
 void Door::Awake() {
@@ -55,6 +67,38 @@ void Door::UpdateSize(engine::Vec2 size) {
         box->SetSize(size);
         box->SetOffset(size * 0.5f);
     }
+    LayOutPicture(size);
+}
+
+void Door::LayOutPicture(engine::Vec2 size) {
+    const bool shown = size.x > kShownWidth && size.y > 0;
+    if (auto* picture = GetComponent<engine::SpriteRenderer>()) {
+        picture->SetEnabled(shown);
+        picture->size = size;
+        picture->offset = size * 0.5f;
+    }
+    const float squeeze = std::min(1.0f, size.x / kEndsWidth);
+    for (engine::GameObject* g : {linkGem.Get(), linkGlow.Get()}) {
+        if (!g) continue;
+        g->SetActive(shown);
+        engine::Transform& t = g->GetTransform();
+        t.SetLocalPosition({kGemFromHinge * squeeze, size.y * 0.5f, t.LocalPosition().z});
+        t.SetLocalScale({squeeze, g == linkGem.Get() ? 1 : squeeze, 1});
+    }
+}
+
+void Door::SetLink(int pair) {
+    link = pair;
+    const LinkLook& look = LinkLookOf(pair);
+    if (engine::GameObject* g = linkGem.Get())
+        if (auto* sr = g->GetComponent<engine::SpriteRenderer>()) sr->sprite = std::string(look.gem);
+    if (engine::GameObject* g = linkGlow.Get())
+        if (auto* glow = g->GetComponent<LinkGlow>()) glow->SetTint(look.glow);
+}
+
+void Door::FlareLink() {
+    if (engine::GameObject* g = linkGlow.Get())
+        if (auto* glow = g->GetComponent<LinkGlow>()) glow->Flare();
 }
 
 engine::Vec2 Door::CurrentSize() const {
@@ -85,25 +129,4 @@ engine::Routine Door::Motion() {
             co_await engine::NextFrame();
     }
     ActiveObject();
-}
-
-void Door::Draw(engine::Renderer& r) {
-    const engine::Transform& t = GetTransform();
-    const float w = pictureSize.x, h = pictureSize.y;
-    if (w <= 0 || h <= 0) return;
-    Palette::FillLocalRect(r, t, {w * 0.5f, h * 0.5f}, {w, h}, Palette::WoodDark);
-    const float inset = std::min(0.05f, std::min(w, h) * 0.2f);
-    Palette::FillLocalRect(r, t, {w * 0.5f, h * 0.5f}, {w - 2 * inset, h - 2 * inset}, Palette::Wood);
-    // Planks across the long side, so a door shrinking sideways shows them slide away.
-    for (float x = 0.3f; x < w - 0.05f; x += 0.3f)
-        Palette::LocalLine(r, t, {x, inset}, {x, h - inset}, 0.03f, Palette::WoodDark);
-    // Iron bands with a rivet at each end.
-    for (float y : {h * 0.25f, h * 0.75f}) {
-        Palette::FillLocalRect(r, t, {w * 0.5f, y}, {w, std::min(0.1f, h * 0.12f)}, Palette::SteelDark);
-        if (w > 0.15f) {
-            Palette::FillLocalEllipse(r, t, {0.06f, y}, 0.03f, 0.03f, Palette::SteelLight, 8);
-            Palette::FillLocalEllipse(r, t, {w - 0.06f, y}, 0.03f, 0.03f, Palette::SteelLight, 8);
-        }
-    }
-    if (subSpr) Palette::FillLocalRect(r, t, {w * 0.5f, 0.1f}, {w, 0.2f}, Palette::Steel);
 }

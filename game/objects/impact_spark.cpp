@@ -1,34 +1,36 @@
 #include "objects/impact_spark.h"
 
-#include <cmath>
+#include <algorithm>
 
-#include "engine/platform.h"
+#include "engine/game_object.h"
+#include "engine/sprite_renderer.h"
 #include "engine/time.h"
-#include "engine/transform.h"
-#include "objects/palette.h"
 
 void ImpactSpark::Fields(engine::Archive& a) {
     a.Field("duration", duration);
     a.Field("radius", radius);
-    a.Field("rays", rays);
+    a.Field("from", from);
+    a.Field("to", to);
+    a.Field("tint", tint);
+    a.Field("tintShare", tintShare);
+}
+
+void ImpactSpark::OnEnable() {
+    age = 0;
+    Show();
 }
 
 void ImpactSpark::Update() {
     age += engine::GameTime().unscaledDeltaTime;
+    Show();
 }
 
-void ImpactSpark::Draw(engine::Renderer& r) {
-    if (duration <= 0 || age >= duration || rays <= 0) return;
-    const float t = age / duration;
-    const float fade = 1 - t;
-    const engine::Vec2 centre = GetTransform().Position().XY();
-    // Rays fly outward and shorten as they go; a bright core fades under them.
-    r.FillCircle(centre, radius * 0.35f * fade, Palette::WithAlpha(Palette::Sparkle, fade));
-    for (int i = 0; i < rays; ++i) {
-        const float a = (360.0f / rays * i + 22.5f) * engine::kDeg2Rad;
-        const engine::Vec2 dir{std::cos(a), std::sin(a)};
-        const float inner = radius * (0.2f + 0.8f * t);
-        const float outer = inner + radius * 0.5f * fade;
-        r.Line(centre + dir * inner, centre + dir * outer, 0.05f, Palette::WithAlpha(Palette::Gold, fade));
-    }
+void ImpactSpark::Show() {
+    auto* sr = GetComponent<engine::SpriteRenderer>();
+    if (!sr) return;
+    const float t = duration > 0 ? std::clamp(age / duration, 0.0f, 1.0f) : 1;
+    const float d = 2 * radius * (from + (to - from) * t);
+    sr->size = {d, d};
+    const engine::Color c = engine::Color::Lerp(engine::Color::White(), tint, tintShare);
+    sr->color = {c.r, c.g, c.b, tint.a * (1 - t)};
 }

@@ -7,6 +7,7 @@
 #include "objects/coin_pile.h"
 #include "objects/door.h"
 #include "objects/impact_spark.h"
+#include "objects/link_glow.h"
 #include "objects/object_pile_of_gold.h"
 #include "objects/portal.h"
 #include "objects/pull_bar.h"
@@ -16,12 +17,14 @@
 #include "objects/slider_bar.h"
 #include "objects/special_gift.h"
 #include "objects/spike_ball.h"
+#include "objects/spin.h"
 #include "objects/sub_pull_bar.h"
 #include "objects/sub_slider_bar.h"
 #include "objects/teleport.h"
 #include "objects/teleport_manager.h"
 #include "objects/teleport_move.h"
 #include "objects/trigger_door.h"
+#include "objects/twinkle.h"
 #include "objects/weapon.h"
 #include "objects/wood.h"
 
@@ -57,4 +60,8 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
     registry.Register<WoodFlame>();
     registry.Register<Barbell>();
     registry.Register<SpikeBall>();
+    // Looks that the templates put on the objects' pictures.
+    registry.Register<LinkGlow>();
+    registry.Register<Twinkle>();
+    registry.Register<Spin>();
 }

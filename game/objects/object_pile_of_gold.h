@@ -1,11 +1,10 @@
 #pragma once
 // A pile of gold: the goal of coin levels. The hero gathers it by touching it; fire destroys it.
-#include "engine/drawable.h"
 #include "engine/game_object.h"
 #include "objects/interfaces.h"
 #include "objects/object_in_game.h"
 
-class ObjectPileOfGold : public ObjectInGame, public engine::Drawable, public IBurn, public IObjectTarget {
+class ObjectPileOfGold : public ObjectInGame, public IBurn, public IObjectTarget {
     ENGINE_COMPONENT(ObjectPileOfGold)
 public:
     void Fields(engine::Archive& a) override;
@@ -17,8 +16,6 @@ public:
     void ResetTarget() override {}
 
     engine::GameObject* Particle() const { return particle.Get(); }
-
-    void Draw(engine::Renderer& r) override;
 
 protected:
     void Start() override;

@@ -1,14 +1,11 @@
 #include "objects/portal.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/game_object.h"
-#include "engine/platform.h"
 #include "engine/runtime.h"
 #include "engine/scheduler.h"
 #include "engine/tween.h"
-#include "objects/palette.h"
 
 namespace {
 // A body that has left the exit mouth may be taken again after this long.
@@ -95,39 +92,4 @@ void Portal::OnTriggerExit2D(engine::Collider2D& other) {
                           [&](const engine::Ref<engine::Rigidbody2D>& r) { return r == leaving; });
         },
         engine::TimeKind::Real, this);
-}
-
-void Portal::DrawMouth(engine::Renderer& r, const engine::Collider2D& mouth, float phase) const {
-    const engine::Rect b = mouth.Bounds();
-    engine::Vec2 c{b.x + b.width * 0.5f, b.y + b.height * 0.5f};
-    float rx = b.width * 0.5f, ry = b.height * 0.5f;
-    if (rx <= 0 || ry <= 0) {
-        // Not in the world (switched off): still show where it is.
-        c = mouth.GetTransform().Position().XY();
-        rx = ry = 0.5f;
-    }
-    auto ellipse = [&](float kx, float ky, engine::Color col) {
-        std::vector<engine::Vec2> pts;
-        for (int i = 0; i < 24; ++i) {
-            const float a = 2 * engine::kPi * static_cast<float>(i) / 24;
-            pts.push_back(c + engine::Vec2{rx * kx * std::cos(a), ry * ky * std::sin(a)});
-        }
-        r.FillPolygon(pts, col);
-    };
-    ellipse(1.1f, 1.1f, Palette::WithAlpha(Palette::PortalGlow, 0.35f));
-    ellipse(1.0f, 1.0f, Palette::PortalRim);
-    ellipse(0.8f, 0.8f, Palette::PortalCore);
-    // Sparks circling inward, so the mouth reads as a way through rather than a disc.
-    for (int i = 0; i < 6; ++i) {
-        const float a = phase * 2.5f + static_cast<float>(i) * engine::kPi / 3;
-        const float k = 0.35f + 0.3f * std::fmod(phase * 0.7f + static_cast<float>(i) / 6, 1.0f);
-        r.FillCircle(c + engine::Vec2{rx * k * std::cos(a), ry * k * std::sin(a)}, 0.04f + 0.03f * k,
-                     Palette::PortalGlow);
-    }
-}
-
-void Portal::Draw(engine::Renderer& r) {
-    const float phase = static_cast<float>(GetGameObject().GetRuntime().GetTime().time);
-    if (auto* m = portal1.Get()) DrawMouth(r, *m, phase);
-    if (auto* m = portal2.Get()) DrawMouth(r, *m, phase + 1.3f);
 }

@@ -1,16 +1,16 @@
 #pragma once
 // A pair of portal mouths. A character or sword that walks into one shrinks away, waits unseen
 // and grows back at the other mouth. The mouths are the first two colliders below the portal
-// and ride on the portal's own body, so their contacts come here.
+// and ride on the portal's own body, so their contacts come here. Each mouth's picture is a child
+// of it that spins (violet for the first mouth, orange for the second).
 #include <string>
 #include <vector>
 
 #include "engine/collider2d.h"
 #include "engine/component.h"
-#include "engine/drawable.h"
 #include "engine/rigidbody2d.h"
 
-class Portal : public engine::Component, public engine::Drawable {
+class Portal : public engine::Component {
     ENGINE_COMPONENT(Portal)
 public:
     void Fields(engine::Archive& a) override;
@@ -29,8 +29,6 @@ public:
     float timeScaleOut = 2;
     float timeWait = 1;
 
-    void Draw(engine::Renderer& r) override;
-
 protected:
     void Start() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
@@ -38,7 +36,6 @@ protected:
 
 private:
     void Carry(engine::Rigidbody2D& body);
-    void DrawMouth(engine::Renderer& r, const engine::Collider2D& mouth, float phase) const;
 
     engine::Ref<engine::Collider2D> portal1, portal2;
     std::vector<engine::Ref<engine::Rigidbody2D>> objectJustChange;

@@ -8,13 +8,15 @@
 #include "core/event_key.h"
 #include "core/logs.h"
 #include "core/pool_manager.h"
+#include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/platform.h"
 #include "engine/runtime.h"
+#include "engine/sprite_renderer.h"
 #include "engine/time.h"
 #include "objects/bar.h"
-#include "objects/palette.h"
+#include "objects/impact_spark.h"
 #include "services/sound_manager.h"
 
 namespace {
@@ -25,16 +27,16 @@ constexpr float kBumpTime = 0.5f;
 constexpr float kFlashTime = 0.05f;
 constexpr float kImpactLife = 1;
 constexpr int kPictureOrder = 3;
+// Past the first stretch, a long pin speeds away out of sight at about this many units a second.
+constexpr float kExitSpeed = 8;
+constexpr float kExitMinTime = 0.15f;
+constexpr float kExitMargin = 0.05f;
 // cos 90° in floats is not quite 0: an upright pin must still take a swipe either way.
 constexpr float kUprightSlack = 1e-4f;
 
 float PingPong(float t, float length) {
     const float m = std::fmod(t, 2 * length);
     return m <= length ? m : 2 * length - m;
-}
-
-engine::Color Tinted(engine::Color c, engine::Color tint) {
-    return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
 }
 }  // namespace
 
@@ -72,13 +74,18 @@ void PullBar::Start() {
         curScale = picture->GetTransform().LocalScale();
         curPos = picture->GetTransform().Position();
         curRotation = picture->GetTransform().Rotation();
+        if (auto* shaft = picture->GetComponent<engine::SpriteRenderer>())
+            shaft->sortingOrder = kPictureOrder;
+        // The pictures are lit from above: a pin laid upside down is mirrored back so it is too.
+        const bool upsideDown = GetTransform().Up().y < -1e-3f;
+        for (auto* sr : picture->GetComponentsInChildren<engine::SpriteRenderer>(true))
+            sr->flipY = upsideDown;
     }
     layerBlock = engine::LayerMask::GetMask({"ForBarCollision"});
     // The tap area sits in front of everything the pin holds; its physical part keeps its depth.
     engine::Transform& tf = GetTransform();
     tf.SetLocalPosition(tf.LocalPosition() - engine::Vec3::Forward());
     if (engine::GameObject* sub = subPullBar.Get()) sub->GetTransform().Translate(engine::Vec3::Forward());
-    sortingOrder = kPictureOrder;
 }
 
 void PullBar::UpdateSize(engine::Vec2 size) {
@@ -87,6 +94,50 @@ void PullBar::UpdateSize(engine::Vec2 size) {
         capsule->SetOffset({size.x * 0.5f, 0});
     }
     for (Bar* bar : GetGameObject().GetComponentsInChildren<Bar>(true)) bar->UpdateSize(size, isThick);
+    // The shaft is sliced: any length keeps the same tip, starting at the knob end.
+    if (engine::GameObject* picture = renderer.Get())
+        if (auto* shaft = picture->GetComponent<engine::SpriteRenderer>()) {
+            shaft->size = size;
+            shaft->offset = {size.x * 0.5f, 0};
+        }
+}
+
+void PullBar::SetTint(engine::Color c) {
+    tint = c;
+    if (engine::GameObject* picture = renderer.Get())
+        for (auto* sr : picture->GetComponentsInChildren<engine::SpriteRenderer>(true)) sr->color = c;
+}
+
+float PullBar::ExitDistance() const {
+    // What is drawn of the pin, as a box round every picture on it.
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto grow = [&](engine::Vec2 p) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    };
+    for (auto* sr : GetGameObject().GetComponentsInChildren<engine::SpriteRenderer>())
+        for (const engine::SpriteQuad& q : sr->Quads())
+            for (const engine::SpriteVertex& v : q.corners) grow(v.world);
+    const engine::Transform& tf = GetTransform();
+    if (x0 > x1) {
+        // Nothing drawn: the tap capsule stands for the pin.
+        const engine::Vec2 o = tf.Position().XY(), along = tf.Right().XY(), across = tf.Up().XY();
+        const float length = sizeBar.x * std::fabs(tf.LossyScale().x);
+        const float half = sizeBar.y * 0.5f * std::fabs(tf.LossyScale().y);
+        for (float s : {0.0f, length})
+            for (float k : {-half, half}) grow(o + along * s + across * k);
+    }
+    const engine::Rect view = engine::Camera::MainView(GetGameObject().GetRuntime()).WorldRect();
+    const engine::Vec2 d = (-tf.Right()).XY().Normalized();
+    // Gone once the box is wholly past any one side of the view.
+    float best = 1e30f;
+    constexpr float kSlack = 1e-4f;
+    if (d.x > kSlack) best = std::min(best, (view.x + view.width - x0) / d.x);
+    if (d.x < -kSlack) best = std::min(best, (view.x - x1) / d.x);
+    if (d.y > kSlack) best = std::min(best, (view.y + view.height - y0) / d.y);
+    if (d.y < -kSlack) best = std::min(best, (view.y - y1) / d.y);
+    if (best >= 1e29f) return kPullDistance;
+    return std::max(0.0f, best + kExitMargin);
 }
 
 void PullBar::FixedUpdate() {
@@ -133,13 +184,37 @@ void PullBar::MoveOut() {
         for (const auto& call : calls) call();
     }
     engine::Transform& tf = GetTransform();
+    // The first stretch is the one the physics feels; a pin too long to be out of sight by then
+    // goes on sliding as a picture only.
+    const float exit = ExitDistance();
     engine::Ref<engine::GameObject> sub = subPullBar;
+    engine::Ref<PullBar> self(this);
     moveTween = GetGameObject()
                     .GetRuntime()
                     .GetTweens()
                     .Move(GetGameObject(), tf.Position() - tf.Right() * kPullDistance, kPullTime)
-                    .OnComplete([sub] {
+                    .OnComplete([sub, self, exit] {
                         if (engine::GameObject* s = sub.Get()) s->SetActive(false);
+                        if (PullBar* pin = self.Get()) pin->SlideOutOfView(exit - kPullDistance);
+                    });
+}
+
+void PullBar::SlideOutOfView(float distance) {
+    if (distance <= 0) {
+        GetGameObject().SetActive(false);
+        return;
+    }
+    engine::Transform& tf = GetTransform();
+    engine::Ref<engine::GameObject> self(&GetGameObject());
+    // From rest, where the first stretch eased out, gathering speed as it goes.
+    moveTween = GetGameObject()
+                    .GetRuntime()
+                    .GetTweens()
+                    .Move(GetGameObject(), tf.Position() - tf.Right() * distance,
+                          std::max(kExitMinTime, distance / kExitSpeed))
+                    .SetEase(engine::Ease::InQuad)
+                    .OnComplete([self] {
+                        if (engine::GameObject* g = self.Get()) g->SetActive(false);
                     });
 }
 
@@ -155,7 +230,7 @@ bool PullBar::CheckBlock() {
         GetGameObject().GetRuntime().GetTweens().Kill(picture);
         picture->GetTransform().SetPosition(curPos);
         picture->GetTransform().SetRotation(curRotation);
-        tint = engine::Color::White();  // a flash cut short must not leave the pin red
+        SetTint(engine::Color::White());  // a flash cut short must not leave the pin red
     }
 
     for (const engine::RaycastHit2D& hit : hits) {
@@ -184,6 +259,8 @@ void PullBar::Bump(engine::Vec2 at) {
         if (engine::GameObject* effect = pin->effectImpact.Get()) {
             if (PoolManager* pool = PoolManager::Instance()) {
                 engine::Ref<engine::GameObject> spark = pool->Spawn(effect, point);
+                if (engine::GameObject* s = spark.Get())
+                    if (auto* burst = s->GetComponent<ImpactSpark>()) burst->SetTint(pin->colorimpact);
                 tw.DelayedCall(kImpactLife, [spark] {
                       if (engine::GameObject* s = spark.Get())
                           if (PoolManager* p = PoolManager::Instance()) p->Recycle(s);
@@ -192,7 +269,7 @@ void PullBar::Bump(engine::Vec2 at) {
         }
         auto getTint = [self] { return self ? self->tint : engine::Color::White(); };
         auto setTint = [self](engine::Color c) {
-            if (PullBar* p = self.Get()) p->tint = c;
+            if (PullBar* p = self.Get()) p->SetTint(c);
         };
         tw.ColorTo(getTint, setTint, pin->colorimpact, kFlashTime)
             .SetTarget(pic)
@@ -202,41 +279,4 @@ void PullBar::Bump(engine::Vec2 at) {
             });
         tw.Move(*pic, pin->curPos, kBumpTime);
     });
-}
-
-void PullBar::Draw(engine::Renderer& r) {
-    engine::GameObject* picture = renderer.Get();
-    const engine::Transform& tf = picture ? picture->GetTransform() : GetTransform();
-    if (picture && !picture->ActiveInHierarchy()) return;
-    const engine::Vec3 scale = tf.LossyScale();
-    const engine::Vec2 axis = tf.Right().XY().Normalized();
-    const engine::Vec2 across{-axis.y, axis.x};
-    const engine::Vec2 base = tf.Position().XY();
-    const float length = sizeBar.x * std::fabs(scale.x);
-    const float thick = sizeBar.y * std::fabs(scale.y);
-    const float handle = thick * 0.5f;
-    const float shaft = thick * 0.4f;
-    const float angle = std::atan2(axis.y, axis.x) * engine::kRad2Deg;
-
-    // Shaft from the handle to a pointed tip, the end that goes in first.
-    const float tipLength = std::min(shaft * 1.6f, length * 0.2f);
-    const engine::Vec2 shaftStart = base + axis * handle;
-    const engine::Vec2 shaftEnd = base + axis * (length - tipLength);
-    const float shaftLength = (shaftEnd - shaftStart).Magnitude();
-    const engine::Vec2 shaftMid = (shaftStart + shaftEnd) * 0.5f;
-    r.FillRect(shaftMid, {shaftLength, shaft}, angle, Tinted(Palette::SteelDark, tint));
-    r.FillRect(shaftMid, {shaftLength, shaft * 0.6f}, angle, Tinted(Palette::Steel, tint));
-    r.FillRect(shaftMid + across * (shaft * 0.15f), {shaftLength, shaft * 0.15f}, angle,
-               Tinted(Palette::SteelLight, tint));
-    r.FillPolygon(
-        {shaftEnd + across * (shaft * 0.5f), base + axis * length, shaftEnd - across * (shaft * 0.5f)},
-        Tinted(Palette::SteelDark, tint));
-
-    // The handle: a red ring the player grabs, at the end that comes out first.
-    const engine::Vec2 ring = base + axis * handle;
-    r.FillCircle(ring, handle, Tinted(Palette::Shade(Palette::PinRed, 0.7f), tint));
-    r.FillCircle(ring, handle * 0.82f, Tinted(Palette::PinRed, tint));
-    r.FillCircle(ring, handle * 0.4f, Tinted(Palette::Shade(Palette::PinRed, 0.45f), tint));
-    r.FillCircle(ring + across * (handle * 0.45f) - axis * (handle * 0.2f), handle * 0.15f,
-                 Tinted(Palette::Shade(Palette::PinRed, 1.4f), tint));
 }

@@ -1,17 +1,16 @@
 #pragma once
 // A pull pin: a straight pin with a handle. Tapped (or swiped toward its pull direction) it slides
 // out of the level and frees what it held, unless another pin's blocker box still lies across its
-// path; then it bumps against it and stays.
+// path; then it bumps against it and stays. Once out of sight it is switched off.
 #include <functional>
 #include <vector>
 
 #include "engine/collider2d.h"
-#include "engine/drawable.h"
 #include "engine/layers.h"
 #include "engine/tween.h"
 #include "objects/object_in_game.h"
 
-class PullBar : public ObjectInGame, public engine::Drawable {
+class PullBar : public ObjectInGame {
     ENGINE_COMPONENT(PullBar)
 public:
     enum class Status { Idle = 0, Move = 1, MoveBack = 2 };
@@ -38,9 +37,9 @@ public:
     engine::GameObject* SubPullBarObject() const { return subPullBar.Get(); }
     engine::GameObject* Picture() const { return renderer.Get(); }
     engine::Color Tint() const { return tint; }
-
-    void Draw(engine::Renderer& r) override;
-    int SortingOrder() const override { return sortingOrder; }
+    // How far the pin must slide along its pull direction before every picture on it has left
+    // the main camera's view.
+    float ExitDistance() const;
 
 protected:
     void Start() override;
@@ -50,6 +49,9 @@ protected:
 
 private:
     void Bump(engine::Vec2 at);
+    void SetTint(engine::Color c);
+    // The rest of the way out, once the physical part has gone: only the picture is left to see.
+    void SlideOutOfView(float distance);
 
     std::vector<std::function<void()>> actionWhenPull;
     engine::Vec2 touchLast;
@@ -69,5 +71,4 @@ private:
     engine::Quat curRotation;
     engine::Tween moveTween;
     engine::Color tint = engine::Color::White();
-    int sortingOrder = 0;
 };

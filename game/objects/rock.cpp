@@ -1,23 +1,34 @@
 #include "objects/rock.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstdint>
 
-#include "engine/collider2d.h"
 #include "engine/physics.h"
-#include "engine/platform.h"
 #include "engine/rigidbody2d.h"
+#include "engine/sprite_renderer.h"
 #include "objects/interfaces.h"
-#include "objects/palette.h"
 
 void Rock::Fields(engine::Archive& a) {
     ObjectInGame::Fields(a);
-    a.Field("sortingOrder", sortingOrder);
+    a.Field("variants", variants);
 }
 
 void Rock::Start() {
     if (!rb2d) rb2d = GetComponent<engine::Rigidbody2D>();
+    auto* picture = GetComponent<engine::SpriteRenderer>();
+    if (picture && !variants.empty()) picture->sprite = variants[VariantAt(GetTransform().Position().XY())];
+}
+
+size_t Rock::VariantAt(engine::Vec2 where) const {
+    // By its place rather than by a draw of the run's generator: a level looks the same every
+    // time it is played, and looks never shift the draws the game itself makes.
+    const auto qx = static_cast<uint32_t>(static_cast<int32_t>(std::lround(where.x * 100)));
+    const auto qy = static_cast<uint32_t>(static_cast<int32_t>(std::lround(where.y * 100)));
+    uint32_t h = qx * 0x9E3779B1u ^ (qy + 0x7F4A7C15u) * 0x85EBCA6Bu;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return variants.empty() ? 0 : h % variants.size();
 }
 
 void Rock::FixedUpdate() {
@@ -37,26 +48,4 @@ void Rock::OnCollisionEnter2D(const engine::Collision2D& collision) {
     } else {
         if (ICollision* touch = FindContact<ICollision>(*collision.gameObject)) touch->OnCollision();
     }
-}
-
-void Rock::Draw(engine::Renderer& r) {
-    const engine::Transform& t = GetTransform();
-    const engine::Vec2 c = t.Position().XY();
-    const engine::Vec3 s = t.LossyScale();
-    const float scale = std::max(std::fabs(s.x), std::fabs(s.y));
-    float radius = 0.5f * scale;
-    if (auto* circle = GetComponent<engine::CircleCollider2D>()) radius = circle->Radius() * scale;
-    const float angle = t.EulerAngles().z * engine::kDeg2Rad;
-    // A lumpy outline (fixed, so the rock does not shimmer) that turns with the body.
-    static constexpr float lumps[9] = {1.0f, 0.9f, 0.97f, 0.86f, 1.0f, 0.92f, 0.88f, 0.98f, 0.9f};
-    std::vector<engine::Vec2> outline;
-    for (int i = 0; i < 9; ++i) {
-        const float a = angle + i * (2 * engine::kPi / 9);
-        outline.push_back(c + engine::Vec2{std::cos(a), std::sin(a)} * (radius * lumps[i]));
-    }
-    r.FillPolygon(outline, Palette::StoneDark);
-    for (auto& p : outline) p = c + (p - c) * 0.86f;
-    r.FillPolygon(outline, Palette::Stone);
-    r.FillCircle(c + engine::Vec2{-0.3f, 0.3f} * radius, radius * 0.22f,
-                 Palette::Shade(Palette::Stone, 1.25f));
 }

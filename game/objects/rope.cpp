@@ -1,6 +1,7 @@
 #include "objects/rope.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/event_dispatcher.h"
 #include "core/event_key.h"
@@ -17,6 +18,8 @@ using engine::Vec2;
 void Rope::Fields(engine::Archive& a) {
     a.Field("lineWidth", lineWidth);
     a.Field("lineColor", lineColor);
+    a.Field("outlineWidth", outlineWidth);
+    a.Field("outlineColor", outlineColor);
     a.Field("sortingOrder", sortingOrder);
 }
 
@@ -120,22 +123,13 @@ void Rope::ActiveObject() {
 void Rope::Draw(engine::Renderer& r) {
     if (!hasLine) return;
     const Vec2 a = linePoints[0], b = linePoints[1];
-    r.Line(a, b, lineWidth, lineColor);
-    // Short dark twists along the line read as a braided rope rather than a stick.
-    const Vec2 d = b - a;
-    const float length = d.Magnitude();
-    if (length > 1e-4f) {
-        const Vec2 along = d / length;
-        const Vec2 across{-along.y, along.x};
-        const engine::Color twist = Palette::Shade(lineColor, 0.7f);
-        for (float s = 0.12f; s < length; s += 0.18f) {
-            const Vec2 c = a + along * s;
-            r.Line(c - across * (lineWidth * 0.5f) - along * 0.04f,
-                   c + across * (lineWidth * 0.5f) + along * 0.04f, lineWidth * 0.35f, twist);
-        }
+    // Round ends, so the cord meets its holder and a cut end without a square corner.
+    for (auto [width, color] : {std::pair{outlineWidth, outlineColor}, std::pair{lineWidth, lineColor}}) {
+        if (width <= 0) continue;
+        r.Line(a, b, width, color);
+        r.FillCircle(a, width * 0.5f, color);
+        r.FillCircle(b, width * 0.5f, color);
     }
-    r.FillCircle(a, lineWidth * 1.4f, Palette::SteelDark);
-    if (isCut) r.FillCircle(b, lineWidth * 0.8f, Palette::Shade(lineColor, 0.8f));
 }
 
 ObjectInGameRope* Rope::ObjectRope() const {

@@ -9,9 +9,12 @@
 #include "engine/joint2d.h"
 #include "engine/math.h"
 #include "engine/object.h"
-#include "objects/palette.h"
 
 class ObjectInGameRope;
+
+// A rope is drawn as a light cord over a dark outline, like every outlined piece.
+inline constexpr engine::Color kRopeColor = engine::Color::Rgb(0xEB, 0xCB, 0x8B);
+inline constexpr engine::Color kRopeOutline = engine::Color::Rgb(0x2A, 0x1E, 0x2C);
 
 class Rope : public engine::Component, public engine::Drawable {
     ENGINE_COMPONENT(Rope)
@@ -58,6 +61,8 @@ private:
 
     // The look is level data.
     float lineWidth = 0.07f;
-    engine::Color lineColor = Palette::Rope;
+    engine::Color lineColor = kRopeColor;
+    float outlineWidth = 0.12f;
+    engine::Color outlineColor = kRopeOutline;
     int sortingOrder = 1;
 };

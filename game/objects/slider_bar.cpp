@@ -11,7 +11,7 @@
 #include "engine/platform.h"
 #include "engine/rigidbody2d.h"
 #include "engine/runtime.h"
-#include "objects/palette.h"
+#include "engine/sprite_renderer.h"
 #include "services/sound_manager.h"
 
 namespace {
@@ -56,6 +56,10 @@ std::vector<Bar*> SliderBar::Bars() const {
 
 void SliderBar::Start() {
     Layout();
+    // Lit from above: a slider laid upside down is mirrored back, track and bars alike.
+    if (GetTransform().Up().y < -1e-3f)
+        for (auto* sr : GetGameObject().GetComponentsInChildren<engine::SpriteRenderer>(true))
+            sr->flipY = true;
     // The rail takes taps in front of the moving part, which stays between it and the level.
     engine::Transform& tf = GetTransform();
     tf.SetLocalPosition(tf.LocalPosition() - engine::Vec3::Forward());
@@ -73,7 +77,12 @@ void SliderBar::Start() {
 }
 
 void SliderBar::UpdateSize(engine::Vec2 size) {
-    railSize = size;
+    // The track is sliced from the slider's origin along its length; its end stops keep their size.
+    if (engine::GameObject* rail = sprRenderer.Get())
+        if (auto* sr = rail->GetComponent<engine::SpriteRenderer>()) {
+            sr->size = size;
+            sr->offset = {size.x * 0.5f, 0};
+        }
     if (engine::CapsuleCollider2D* capsule = capsuleCollider.Get()) {
         capsule->SetSize(size);
         capsule->SetOffset({size.x * 0.5f, 0});
@@ -196,26 +205,4 @@ void SliderBar::CheckMove(bool isLog, float multiple) {
             body->AddForce(d * f);
         }
     }
-}
-
-void SliderBar::Draw(engine::Renderer& r) {
-    engine::GameObject* picture = sprRenderer.Get();
-    if (!picture || !picture->ActiveInHierarchy()) return;
-    const engine::Transform& tf = picture->GetTransform();
-    const engine::Vec3 scale = tf.LossyScale();
-    const engine::Vec2 axis = tf.Right().XY().Normalized();
-    const float length = railSize.x * std::fabs(scale.x);
-    const float thick = railSize.y * std::fabs(scale.y);
-    if (length <= 0 || thick <= 0) return;
-    const engine::Vec2 base = tf.Position().XY();
-    const engine::Vec2 centre = base + axis * (length * 0.5f);
-    const float angle = std::atan2(axis.y, axis.x) * engine::kRad2Deg;
-    // A stone groove with rounded ends and a steel stud at each stop.
-    r.FillRect(centre, {length, thick}, angle, Palette::StoneDark);
-    r.FillCircle(base, thick * 0.5f, Palette::StoneDark);
-    r.FillCircle(base + axis * length, thick * 0.5f, Palette::StoneDark);
-    r.FillRect(centre, {length, thick * 0.45f}, angle, Palette::Stone);
-    for (const auto& point : pointMove)
-        if (engine::GameObject* p = point.Get())
-            r.FillCircle(p->GetTransform().Position().XY(), thick * 0.22f, Palette::SteelLight);
 }

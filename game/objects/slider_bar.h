@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "engine/collider2d.h"
-#include "engine/drawable.h"
 #include "engine/tween.h"
 #include "objects/bar.h"
 #include "objects/object_in_game.h"
 #include "objects/sub_slider_bar.h"
 
-class SliderBar : public ObjectInGame, public engine::Drawable {
+class SliderBar : public ObjectInGame {
     ENGINE_COMPONENT(SliderBar)
 public:
     enum class Status { Begin = 0, End = 1 };
@@ -35,9 +34,7 @@ public:
     const std::vector<float>& AnglePerBar() const { return anglePerBar; }
     size_t TapAreaCount() const { return barCollider.size(); }
     bool Moving() const { return curTween.Active(); }
-
-    void Draw(engine::Renderer& r) override;
-    int SortingOrder() const override { return 1; }
+    engine::GameObject* Rail() const { return sprRenderer.Get(); }
 
 protected:
     void Start() override;
@@ -64,5 +61,4 @@ private:
     std::vector<float> anglePerBar;
     std::vector<engine::Vec2> sizeBar;
     engine::Tween curTween;
-    engine::Vec2 railSize{1, 1};  // the rail picture's tiled size
 };

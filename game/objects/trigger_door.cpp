@@ -1,20 +1,51 @@
 #include "objects/trigger_door.h"
 
 #include <algorithm>
+#include <vector>
 
-#include "engine/platform.h"
+#include "engine/game_object.h"
 #include "engine/runtime.h"
-#include "objects/palette.h"
+#include "engine/sprite_renderer.h"
+#include "objects/link_glow.h"
+#include "objects/link_look.h"
 
 void TriggerDoor::Fields(engine::Archive& a) {
     a.Field("door", door);
     a.Field("boxCollider", boxCollider);
+    a.Field("gem", gem);
+    a.Field("glow", glow);
+    a.Field("link", link);
+    a.Field("spritePressed", spritePressed);
 }
 
 void TriggerDoor::Start() {
     if (!boxCollider) boxCollider = GetComponent<engine::BoxCollider2D>();
     // The door hangs where the level put it until the switch moves it.
     if (auto* d = door.Get()) d->SetGravityScale(0);
+    if (link < 0) link = PairInLevel();
+    ShowLink();
+}
+
+int TriggerDoor::PairInLevel() const {
+    std::vector<const Door*> doors;
+    for (TriggerDoor* s : GetTransform().Root()->Owner().GetComponentsInChildren<TriggerDoor>(true)) {
+        const Door* d = s->door.Get();
+        // A switch with no door is no pair; switches sharing a door share its colour.
+        if (d && std::find(doors.begin(), doors.end(), d) == doors.end()) doors.push_back(d);
+        if (s == this) break;
+    }
+    const Door* mine = door.Get();
+    if (!mine) return static_cast<int>(doors.size());
+    return static_cast<int>(std::find(doors.begin(), doors.end(), mine) - doors.begin());
+}
+
+void TriggerDoor::ShowLink() {
+    const LinkLook& look = LinkLookOf(link);
+    if (engine::GameObject* g = gem.Get())
+        if (auto* sr = g->GetComponent<engine::SpriteRenderer>()) sr->sprite = std::string(look.gem);
+    if (engine::GameObject* g = glow.Get())
+        if (auto* halo = g->GetComponent<LinkGlow>()) halo->SetTint(look.glow);
+    if (auto* d = door.Get()) d->SetLink(link);
 }
 
 bool TriggerDoor::Armed() const {
@@ -33,9 +64,14 @@ void TriggerDoor::Fire() {
     // Two things striking in the same step both report; only the first one counts.
     if (!animState.empty() && !Armed()) return;
     DisableCollision2D();
-    if (auto* d = door.Get()) d->ActiveDoor();
+    if (auto* d = door.Get()) {
+        d->ActiveDoor();
+        d->FlareLink();
+    }
     animState = "AnimTrigger";
-    firedAt = GetGameObject().GetRuntime().GetTime().time;
+    if (auto* plate = GetComponent<engine::SpriteRenderer>()) plate->sprite = spritePressed;
+    if (engine::GameObject* g = glow.Get())
+        if (auto* halo = g->GetComponent<LinkGlow>()) halo->Flare();
 }
 
 void TriggerDoor::EnableCollision2D() {
@@ -44,27 +80,4 @@ void TriggerDoor::EnableCollision2D() {
 
 void TriggerDoor::DisableCollision2D() {
     if (auto* box = boxCollider.Get()) box->SetEnabled(false);
-}
-
-void TriggerDoor::Draw(engine::Renderer& r) {
-    const engine::Transform& t = GetTransform();
-    engine::Vec2 size{0.8f, 0.2f}, center{0, 0};
-    if (auto* box = boxCollider.Get()) {
-        size = box->Size();
-        center = box->Offset();
-    }
-    // Stone base across the lower half, the red plate on top sinking when fired.
-    const engine::Vec2 base{size.x, size.y * 0.5f};
-    Palette::FillLocalRect(r, t, center - engine::Vec2{0, size.y * 0.25f}, base, Palette::StoneDark);
-    float sunk = 0;
-    if (!animState.empty()) {
-        const double since = GetGameObject().GetRuntime().GetTime().time - firedAt;
-        sunk = std::clamp(static_cast<float>(since) / 0.2f, 0.0f, 1.0f);
-    }
-    const float plateHeight = size.y * 0.5f * (1 - 0.7f * sunk);
-    const engine::Vec2 plate{size.x * 0.8f, plateHeight};
-    Palette::FillLocalRect(r, t, center + engine::Vec2{0, plateHeight * 0.5f}, plate,
-                           sunk > 0 ? Palette::Shade(Palette::PinRed, 0.7f) : Palette::PinRed);
-    Palette::FillLocalRect(r, t, center + engine::Vec2{0, plateHeight - 0.02f}, {plate.x, 0.04f},
-                           Palette::Shade(Palette::PinRed, 1.3f));
 }

@@ -1,17 +1,11 @@
 #pragma once
 // The sword the hero picks up to fight. It also strikes what it falls onto.
 #include "engine/collider2d.h"
-#include "engine/drawable.h"
 #include "engine/math.h"
 #include "objects/interfaces.h"
 #include "objects/object_in_game.h"
 
-class Weapon : public ObjectInGame,
-               public engine::Drawable,
-               public IObjectTarget,
-               public ICollision,
-               public IBurn,
-               public ITeleport {
+class Weapon : public ObjectInGame, public IObjectTarget, public ICollision, public IBurn, public ITeleport {
     ENGINE_COMPONENT(Weapon)
 public:
     void Fields(engine::Archive& a) override;
@@ -27,8 +21,6 @@ public:
     engine::Transform& GetTargetTransform() override { return GetTransform(); }
     void HaveHadTarget(CharacterBase*) override {}
     void ResetTarget() override {}
-
-    void Draw(engine::Renderer& r) override;
 
 protected:
     void Awake() override;

@@ -2,19 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "core/pool_manager.h"
-#include "engine/collider2d.h"
-#include "engine/platform.h"
+#include "engine/game_object.h"
 #include "engine/runtime.h"
+#include "engine/sprite_renderer.h"
 #include "engine/time.h"
-#include "objects/palette.h"
+#include "engine/transform.h"
+
+namespace {
+// A flame's picture is drawn this wide at scale 1.
+constexpr float kFlameWidth = 0.6f;
+}  // namespace
 
 void Wood::Fields(engine::Archive& a) {
     ObjectInGame::Fields(a);
     a.Field("_particle", particle);
-    a.Field("sortingOrder", sortingOrder);
+    a.Field("spriteBurning", spriteBurning);
+    a.Field("spriteCharred", spriteCharred);
 }
 
 void Wood::Start() {
@@ -36,61 +41,56 @@ void Wood::OnBurn() {
             engine::TimeKind::Real);
     }
     if (tweenDestroy) return;
+    litAt = engine::GameTime().unscaledTime;
+    if (auto* picture = GetComponent<engine::SpriteRenderer>()) picture->sprite = spriteBurning;
     tweenDestroy = scheduler.Delay(
         BurnSeconds, [this] { GetGameObject().GetRuntime().Destroy(&GetGameObject()); },
         engine::TimeKind::Real, this);
 }
 
-void Wood::Draw(engine::Renderer& r) {
-    const Palette::WorldBox b = Palette::BoxOf(*this, {1, 1});
-    const engine::Vec2 center = b.center, size = b.size, along = b.along, across = b.across;
-    const float angle = b.angle;
-    const bool alight = Burning();
-    const engine::Color body = alight ? Palette::Charred : Palette::Wood;
-    r.FillRect(center, size, angle, Palette::WoodDark);
-    const float rim = std::min(0.08f, std::min(size.x, size.y) * 0.2f);
-    r.FillRect(center, {size.x - 2 * rim, size.y - 2 * rim}, angle, body);
-    // Grain: a few lines along the longer side.
-    const bool wide = size.x >= size.y;
-    const engine::Vec2 dir = wide ? along : across;
-    const engine::Vec2 side = wide ? across : along;
-    const float len = (wide ? size.x : size.y) * 0.5f - rim * 2;
-    const float thick = (wide ? size.y : size.x) * 0.5f - rim;
-    for (float k : {-0.45f, 0.1f, 0.55f}) {
-        const engine::Vec2 c = center + side * (thick * k);
-        r.Line(c - dir * len * (0.9f - 0.2f * k), c + dir * len * (0.7f + 0.2f * k), 0.03f,
-               alight ? Palette::Shade(Palette::Charred, 0.6f) : Palette::WoodLight);
-    }
+void Wood::Update() {
+    if (!Burning()) return;
+    // Real time, like the burning itself: a paused game still sees its wood char.
+    const double since = engine::GameTime().unscaledTime - litAt;
+    if (since < BurnSeconds * GlowShare) return;
+    if (auto* picture = GetComponent<engine::SpriteRenderer>()) picture->sprite = spriteCharred;
 }
 
 void WoodFlame::Fields(engine::Archive& a) {
     a.Field("size", size);
     a.Field("seconds", seconds);
-    a.Field("sortingOrder", sortingOrder);
 }
 
 void WoodFlame::OnEnable() {
     startedAt = engine::GameTime().unscaledTime;
+    if (tongues.empty())
+        for (engine::Transform* child : GetTransform().Children())
+            tongues.push_back({&child->Owner(), child->LocalScale()});
+    LateUpdate();
 }
 
-void WoodFlame::Draw(engine::Renderer& r) {
-    const float age = float(engine::GameTime().unscaledTime - startedAt);
-    if (seconds <= 0 || age > seconds) return;
-    const float k = age / seconds;
-    const engine::Vec2 base = GetTransform().Position().XY();
-    const float fade = 1 - k;
-    // Three tongues of flame that rise and thin out as the effect runs down.
-    const float offsets[3] = {-0.3f, 0.0f, 0.3f};
-    const float heights[3] = {0.7f, 1.0f, 0.8f};
-    for (int i = 0; i < 3; ++i) {
-        const float h = size * heights[i] * (0.6f + 0.6f * k);
-        const engine::Vec2 foot = base + engine::Vec2{offsets[i] * size, -size * 0.2f};
-        const float w = size * 0.28f * fade + 0.02f;
-        std::vector<engine::Vec2> tongue{foot + engine::Vec2{-w, 0}, foot + engine::Vec2{w, 0},
-                                         foot + engine::Vec2{0, h}};
-        r.FillPolygon(tongue, Palette::WithAlpha(Palette::Flame, fade));
-        std::vector<engine::Vec2> core{foot + engine::Vec2{-w * 0.5f, 0}, foot + engine::Vec2{w * 0.5f, 0},
-                                       foot + engine::Vec2{0, h * 0.6f}};
-        r.FillPolygon(core, Palette::WithAlpha(Palette::FlameCore, fade));
+float WoodFlame::Progress() const {
+    if (seconds <= 0) return 1;
+    return std::clamp(float(engine::GameTime().unscaledTime - startedAt) / seconds, 0.0f, 1.0f);
+}
+
+void WoodFlame::LateUpdate() {
+    const float k = Progress();
+    const float t = float(engine::GameTime().unscaledTime - startedAt);
+    const float grow = size / kFlameWidth;
+    for (size_t i = 0; i < tongues.size(); ++i) {
+        engine::GameObject* g = tongues[i].object.Get();
+        if (!g) continue;
+        // Each tongue flickers at its own beat and leans a little, rising as the fire takes hold
+        // and thinning as it dies.
+        const float beat = 2.3f * float(i) + 1;
+        const float flicker = 1 + 0.12f * std::sin(t * 23 + beat);
+        const float height =
+            grow * (0.7f + 0.5f * std::sin(engine::kPi * std::min(1.0f, k * 1.4f))) * flicker;
+        const float width = grow * (1 - 0.5f * k);
+        const engine::Vec3 rest = tongues[i].scale;
+        g->GetTransform().SetLocalScale({rest.x * width, rest.y * height, rest.z});
+        g->GetTransform().SetLocalEulerAngles({0, 0, 8 * std::sin(t * 9 + beat)});
+        if (auto* sr = g->GetComponent<engine::SpriteRenderer>()) sr->color.a = k >= 1 ? 0 : 1 - k * k;
     }
 }

@@ -1,11 +1,15 @@
 #pragma once
-// A wooden block: magma and dragon fire burn it away.
-#include "engine/drawable.h"
+// A wooden block: magma and dragon fire burn it away. Alight it glows with embers, then chars
+// black just before it goes.
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
 #include "engine/scheduler.h"
 #include "objects/interfaces.h"
 #include "objects/object_in_game.h"
 
-class Wood : public ObjectInGame, public IBurn, public engine::Drawable {
+class Wood : public ObjectInGame, public IBurn {
     ENGINE_COMPONENT(Wood)
 public:
     void Fields(engine::Archive& a) override;
@@ -13,38 +17,47 @@ public:
     static constexpr int EffectPoolSize = 20;
     // How long the flames show and how long the wood lasts once alight (real time).
     static constexpr float BurnSeconds = 0.5f;
+    // The share of that time it glows before it shows charred.
+    static constexpr float GlowShare = 0.6f;
 
     // Without a burn effect the wood cannot burn. Burning again while it is already going only
     // shows more flames.
     void OnBurn() override;
     bool Burning() const { return bool(tweenDestroy); }
 
-    void Draw(engine::Renderer& r) override;
-    int SortingOrder() const override { return sortingOrder; }
+    std::string spriteBurning = "Sprites/Objects/WoodBurning";
+    std::string spriteCharred = "Sprites/Objects/WoodCharred";
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
     engine::Ref<engine::GameObject> particle;  // the burn effect template
     engine::CallHandle tweenDestroy;
-    int sortingOrder = 2;
+    double litAt = 0;  // real time
 };
 
-// The flames of burning wood: shown for a moment each time the effect is switched on.
-class WoodFlame : public engine::Component, public engine::Drawable {
+// The flames of burning wood: its child pictures flicker and sway, then fade, each time the
+// effect is switched on.
+class WoodFlame : public engine::Component {
     ENGINE_COMPONENT(WoodFlame)
 public:
     void Fields(engine::Archive& a) override;
-    void Draw(engine::Renderer& r) override;
-    int SortingOrder() const override { return sortingOrder; }
+    // 0 while it starts, 1 once burnt out.
+    float Progress() const;
 
 protected:
     void OnEnable() override;
+    void LateUpdate() override;
 
 private:
+    struct Tongue {
+        engine::Ref<engine::GameObject> object;
+        engine::Vec3 scale;
+    };
     double startedAt = 0;
-    float size = 0.6f;
+    float size = 0.6f;  // a tongue's width at full height
     float seconds = Wood::BurnSeconds;
-    int sortingOrder = 5;
+    std::vector<Tongue> tongues;
 };

@@ -320,13 +320,18 @@ TEST_F(CliTest, ThePlainGameOpensTheFrontierLevelWithItsHelpLineTheSameInBothFor
     EXPECT_TRUE(pb->rgb == pp->rgb) << "the two runs drew different pictures";
 
     const Picture& p = *pb;
-    // The level fills the window: its walls and backdrop, not the empty clear colour, in every
-    // row above the help line.
-    auto isClear = [](const uint8_t* c) { return c[0] < 20 && c[1] < 20 && c[2] < 30; };
-    for (int y = 40; y < p.height - 60; y += 40) {
-        int clear = 0;
-        for (int x = 0; x < p.width; x += 10) clear += isClear(p.At(x, y));
-        EXPECT_LT(clear, p.width / 10 / 4) << "row " << y << " is mostly empty";
+    // The level fills the window: its walls and its backdrop, and nowhere the empty clear colour
+    // or the camera's own dark colour (#141726), not even in a band at the top or bottom edge,
+    // down to the help line.
+    auto isEmpty = [](const uint8_t* c) {
+        const bool clear = c[0] < 20 && c[1] < 20 && c[2] < 30;
+        const bool cameraBack = std::abs(c[0] - 20) < 8 && std::abs(c[1] - 23) < 8 && std::abs(c[2] - 38) < 8;
+        return clear || cameraBack;
+    };
+    for (int y = 0; y < p.height - 40; y += 8) {
+        int empty = 0;
+        for (int x = 0; x < p.width; x += 10) empty += isEmpty(p.At(x, y));
+        EXPECT_EQ(empty, 0) << "row " << y << " shows what lies behind the level";
     }
     // The help line: light text in the band at the foot, if the machine has a font.
     if (fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) {

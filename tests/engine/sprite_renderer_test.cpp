@@ -201,6 +201,23 @@ TEST(SpriteRenderer, TiledRepeatsFromTheMiddleAndCutsTheEnds) {
     EXPECT_EQ(logs.Count("too many tiles"), 1u);
 }
 
+// Cut and whole tiles alike show only points inside the picture: a corner a rounding error past
+// its edge makes a backend refuse the whole sprite (SDL does), so wide backdrops vanished.
+TEST(SpriteRenderer, TiledPiecesNeverReachPastThePicture) {
+    SpriteRun r;
+    SpriteRenderer* s = r.Add("Sprites/Test/Flag", {}, Mode::Tiled);
+    s->pixelsPerUnit = 21.2766f;  // tiles of about 4.7 × 2.35, as the castle backdrop's
+    s->offset = {2.35f, 4.1f};
+    int outside = 0;
+    for (int i = 0; i < 400; ++i) {
+        s->size = {9.4f + 0.0731f * float(i), 16.4f + 0.0417f * float(i)};
+        for (const SpriteQuad& q : s->Quads())
+            for (const auto& c : q.corners)
+                outside += c.picture.x < 0 || c.picture.x > 100 || c.picture.y < 0 || c.picture.y > 50;
+    }
+    EXPECT_EQ(outside, 0);
+}
+
 TEST(SpriteRenderer, AMissingPictureIsNamedOnceAndDrawsNothing) {
     SpriteRun r;
     engine::LogCapture logs;

@@ -19,11 +19,16 @@ inline engine::GameObject* PlaceFixtureText(engine::Runtime& runtime, const std:
     return stored ? runtime.Instantiate(*stored) : nullptr;
 }
 
-inline engine::GameObject* PlaceFixtureFile(engine::Runtime& runtime, const std::string& file) {
+// The whole text of a fixture file ("" when it cannot be read).
+inline std::string ReadFixture(const std::string& file) {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
-    return PlaceFixtureText(runtime, text.str(), file);
+    return text.str();
+}
+
+inline engine::GameObject* PlaceFixtureFile(engine::Runtime& runtime, const std::string& file) {
+    return PlaceFixtureText(runtime, ReadFixture(file), file);
 }
 
 // The object at "A/B/C" below any root, or nullptr.

@@ -6,6 +6,7 @@
 // mirroring included) relative to that body. The object's layer decides what it collides with.
 // Stored fields shared by all colliders: isTrigger, offset, density, sharedMaterial (asset path)
 // or material (inline {"friction", "bounciness"}). Each kind adds its own below.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,20 @@ namespace engine {
 
 class Rigidbody2D;
 namespace physics_detail {
+struct BodyState;
 struct ColliderState;
+struct JointState;
 class World;
+
+// Names a state in one of the world's slot arrays: the slot and how many times it had been used
+// before. Once the state goes, the handle reads as none, even after the slot has a new occupant.
+template <class T>
+struct Handle {
+    uint32_t index = 0;  // 0 names nothing
+    uint32_t generation = 0;
+    constexpr bool operator==(const Handle&) const = default;
+    constexpr explicit operator bool() const { return index != 0; }
+};
 }  // namespace physics_detail
 
 struct PhysicsMaterial2D {
@@ -94,7 +107,7 @@ private:
     Vec2 offset;
     float density = 1;
     MaterialSlot material;
-    physics_detail::ColliderState* state = nullptr;
+    physics_detail::Handle<physics_detail::ColliderState> state;
 };
 
 class BoxCollider2D : public Collider2D {

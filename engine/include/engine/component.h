@@ -50,9 +50,12 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The engine's own versions say they were reached: a component whose class does not override
+    // one is not called for it again (most components never update, and the loop skips them).
+    // An override therefore never calls these.
+    virtual void Update() { idle |= kIdleUpdate; }
+    virtual void FixedUpdate() { idle |= kIdleFixedUpdate; }
+    virtual void LateUpdate() { idle |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -76,6 +79,8 @@ private:
     bool destroyed = false;
     int32_t updateSlot = -1;  // place in the runtime's list of running components
     int32_t drawSlot = -1;    // place in the runtime's draw list, for drawables
+    static constexpr uint8_t kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4;
+    uint8_t idle = 0;  // the per-frame calls this class leaves to the engine's empty versions
 };
 
 // Declares the type name of a component class. Use in the class body:  ENGINE_COMPONENT(PullBar)

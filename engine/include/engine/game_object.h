@@ -26,7 +26,11 @@ public:
     void SetTag(std::string t) { tag = std::move(t); }
     bool CompareTag(std::string_view t) const { return tag == t; }
     int Layer() const { return layer; }
-    void SetLayer(int l) { layer = l; }
+    void SetLayer(int l) {
+        if (l == layer) return;
+        layer = l;
+        transform.Changed();  // colliders filter by layer
+    }
 
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const { return activeInHierarchy; }

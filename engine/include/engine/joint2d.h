@@ -1,5 +1,6 @@
 #pragma once
 // Joints between bodies. The joint's own body is the Rigidbody2D on its object.
+#include "engine/collider2d.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -7,10 +8,6 @@
 namespace engine {
 
 class Rigidbody2D;
-namespace physics_detail {
-struct JointState;
-class World;
-}  // namespace physics_detail
 
 // Keeps two anchor points at a distance: a rod, or with maxDistanceOnly a rope that can slacken.
 // Without a connected body the far end is the world point connectedAnchor. A joint whose
@@ -64,7 +61,7 @@ private:
     float distance = 1;
     bool maxDistanceOnly = false;
     bool enableCollision = false;
-    physics_detail::JointState* state = nullptr;
+    physics_detail::Handle<physics_detail::JointState> state;
 };
 
 }  // namespace engine

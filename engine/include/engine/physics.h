@@ -11,8 +11,10 @@
 // switched off, also when the run ends) sends the exit calls at once to the colliders that
 // stay; it hears none itself.
 //
-// Transforms and bodies meet at each step: a transform moved by code teleports its body (and
-// wakes it) before the step; bodies moved by the simulation write their transforms after it.
+// Transforms and bodies meet at each step: a transform moved by code (its own, or one above it)
+// teleports its body and wakes it before the step; bodies moved by the simulation write their
+// transforms after it. A static collider moved, any collider reshaped, or an object given another
+// layer wakes what it touches too, so nothing is left resting on air.
 // Queries between steps see bodies where the last step (or SyncTransforms) left them.
 #include <cstdint>
 #include <memory>

@@ -16,11 +16,6 @@
 
 namespace engine {
 
-namespace physics_detail {
-struct BodyState;
-class World;
-}  // namespace physics_detail
-
 enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 enum class ForceMode2D { Force = 0, Impulse = 1 };
 enum class CollisionDetectionMode2D { Discrete = 0, Continuous = 1 };
@@ -138,7 +133,7 @@ private:
     // Motion kept while there is no body (and carried over when it is remade).
     Vec2 velocity;
     float angularVelocity = 0;  // degrees per second
-    physics_detail::BodyState* state = nullptr;
+    physics_detail::Handle<physics_detail::BodyState> state;
 };
 
 }  // namespace engine

@@ -162,7 +162,7 @@ private:
     void FreeGraveyard();
     bool DoLoadScene(int index);
     template <class F>
-    void ForEachRunning(F&& f);
+    void ForEachRunning(uint8_t idleBit, F&& f);
 
     RuntimeOptions options;
     Time time;

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent, and the hierarchy.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +9,9 @@
 namespace engine {
 
 class GameObject;
+namespace physics_detail {
+class World;
+}
 
 class Transform {
 public:
@@ -16,13 +20,22 @@ public:
     GameObject& Owner() const { return *owner; }
 
     Vec3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(Vec3 p) { localPosition = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition = p;
+        Changed();
+    }
     Quat LocalRotation() const { return localRotation; }
-    void SetLocalRotation(Quat q) { localRotation = q; }
+    void SetLocalRotation(Quat q) {
+        localRotation = q;
+        Changed();
+    }
     Vec3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 e) { localRotation = Quat::Euler(e); }
+    void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
     Vec3 LocalScale() const { return localScale; }
-    void SetLocalScale(Vec3 s) { localScale = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale = s;
+        Changed();
+    }
 
     Vec3 Position() const;
     void SetPosition(Vec3 p);
@@ -59,12 +72,21 @@ private:
     friend class GameObject;
     friend class TemplateStore;
     friend class Runtime;
+    friend class physics_detail::World;
+    // The physics world counts its bodies and colliders at or below each transform and hears of
+    // a change only where that count is not zero, so a level at rest costs it nothing to follow.
+    void Changed() {
+        if (physicsBelow != 0 && !physicsHeard) TellPhysics();
+    }
+    void TellPhysics();  // with the physics world's sync
     GameObject* owner;
     Transform* parent = nullptr;
     std::vector<Transform*> children;
     Vec3 localPosition;
     Quat localRotation;
     Vec3 localScale = Vec3::One();
+    uint32_t physicsBelow = 0;
+    bool physicsHeard = false;  // already on the world's list for its next sync
 };
 
 }  // namespace engine

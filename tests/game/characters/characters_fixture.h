@@ -25,6 +25,7 @@
 #include "engine/runtime.h"
 #include "engine/templates.h"
 #include "event_recorder.h"
+#include "fixture_scene.h"
 #include "level/level_manager.h"
 #include "test_runtime.h"
 
@@ -59,18 +60,12 @@ struct CharacterScene : ::testing::Test {
 
     // Places tests/fixtures/Characters/<name>.json.
     engine::GameObject* Load(const std::string& name) {
-        std::ifstream in(std::string(PINFALL_FIXTURES_DIR) + "/Characters/" + name + ".json");
-        std::stringstream text;
-        text << in.rdbuf();
-        return LoadText(text.str(), "Characters/" + name);
+        return LoadText(testing_support::ReadFixture(std::string(PINFALL_FIXTURES_DIR) + "/Characters/" + name + ".json"),
+                        "Characters/" + name);
     }
     engine::GameObject* LoadText(const std::string& json, const std::string& name) {
-        engine::OwnedTemplate stored = run->Templates().Parse(json, name);
-        if (!stored) {
-            ADD_FAILURE() << "fixture " << name << " did not load:\n" << logs.Text();
-            return nullptr;
-        }
-        level = run->Instantiate(*stored);
+        level = testing_support::PlaceFixtureText(*run, json, name);
+        if (!level) ADD_FAILURE() << "fixture " << name << " did not load:\n" << logs.Text();
         return level;
     }
     // A level of one floor (top at y 0) between two walls, with the given goal and objects

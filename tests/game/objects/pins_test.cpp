@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/pool_manager.h"
+#include "engine/camera.h"
+#include "engine/sprite_renderer.h"
 #include "engine/time.h"
 #include "level/level_manager.h"
 #include "objects/bar.h"
@@ -51,11 +53,14 @@ TEST(PullBarBlocking, APinCrossedByAnotherBumpsUntilThatOneIsPulled) {
     EXPECT_TRUE(upright->SubPullBarObject()->ActiveSelf()) << "still sliding";
     s.Tap({0.5f, 0});
     EXPECT_TRUE(across->WasOut);
-    s.run.Step(0.6f);
-    EXPECT_NEAR(Where(across->GetGameObject()).x, -6.0f, 1e-3f);
-    EXPECT_NEAR(Where(upright->GetGameObject()).y, -6.5f, 1e-3f) << "pulled down its own axis";
+    s.run.Step(1.2f);
+    // Each slides until its far end has passed the view's edge (x -4.5, y -8), then is hidden.
+    EXPECT_NEAR(Where(across->GetGameObject()).x, -7.55f, 1e-3f);
+    EXPECT_NEAR(Where(upright->GetGameObject()).y, -11.05f, 1e-3f) << "pulled down its own axis";
     EXPECT_FALSE(across->SubPullBarObject()->ActiveSelf()) << "out: its boxes leave the level";
     EXPECT_FALSE(upright->SubPullBarObject()->ActiveSelf());
+    EXPECT_FALSE(across->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(upright->GetGameObject().ActiveSelf());
     ASSERT_EQ(active.size(), 2u);
     EXPECT_EQ(active.got[0].ObjActived, &upright->GetGameObject());
     EXPECT_EQ(active.got[1].ObjActived, &across->GetGameObject());
@@ -141,7 +146,6 @@ TEST(BarLayout, TheSolidBoxDependsOnHowTheSegmentLies) {
         bar->UpdateSize({2, 1}, c.thick);
         EXPECT_NEAR(bar->BoxCollision()->Size().y, c.thickness, 1e-5f) << c.angle << " thick " << c.thick;
         EXPECT_NEAR(bar->BoxCollision()->Offset().y, c.shift, 1e-5f) << c.angle << " thick " << c.thick;
-        EXPECT_EQ(bar->PictureSize(), (Vec2{1, 2})) << "the picture is drawn upright";
     }
 }
 
@@ -191,12 +195,16 @@ TEST(PullBarRelease, TapsAndSwipes) {
         EXPECT_EQ(pin->WasOut, c.pulls);
         EXPECT_EQ(active.size(), c.pulls ? 1u : 0u);
         EXPECT_EQ(s.Sounds(), c.pulls ? 1u : 0u) << "a refused swipe makes no sound";
-        s.run.Step(0.6f);
+        s.run.Step(1.5f);
         const Vec2 moved = tf.Position().XY() + tf.Right().XY() * 1.5f - middle;
         if (c.pulls) {
-            EXPECT_NEAR(engine::Vec2::Dot(moved, tf.Right().XY()), -5, 1e-3f) << "out along its own axis";
+            const Vec2 across{-tf.Right().y, tf.Right().x};
+            EXPECT_LT(engine::Vec2::Dot(moved, tf.Right().XY()), -5) << "out along its own axis";
+            EXPECT_NEAR(engine::Vec2::Dot(moved, across), 0, 1e-3f);
+            EXPECT_FALSE(pin->GetGameObject().ActiveSelf()) << "hidden once out of sight";
         } else {
             EXPECT_NEAR(moved.Magnitude(), 0, 1e-4f);
+            EXPECT_TRUE(pin->GetGameObject().ActiveSelf());
         }
     }
 }
@@ -275,8 +283,90 @@ TEST(PullBarEvents, OnlyMarkedPinsCountAndTheHeroStartsWhenAllAreOut) {
     EXPECT_EQ(move.size(), 1u);
     EXPECT_EQ(immune.size(), 1u);
     EXPECT_EQ(perched, 1);
-    s.run.Step(0.6f);
-    EXPECT_NEAR(tf.Position().x, -6.5f, 1e-3f) << "the second release did not restart the slide";
+    s.run.Step(1.0f);
+    EXPECT_NEAR(tf.Position().x, -7.55f, 1e-3f) << "the second release did not restart the slide";
+}
+
+// A pin longer than half the view: its first stretch, the one the held bodies feel, is the same
+// as any pin's (its solid part goes after half a second), then its picture slides on until all of
+// it has left the view, and only then is the pin switched off.
+TEST(PullBarLeaving, ALongPinSlidesOnUntilItIsOutOfSightAndIsThenHidden) {
+    PinScene s;
+    ASSERT_TRUE(s.LoadText(R"({"name": "Long", "children": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 8}]},
+        {"template": "Prefabs/Objects/Pin", "name": "Pin", "position": [-4, 2],
+         "components": [{"type": "PullBar", "activeRequired": true, "sizeBar": [8, 0.6]}]}]})",
+                           "Long"));
+    PullBar* pin = s.Get<PullBar>("Pin");
+    ASSERT_TRUE(pin);
+    const engine::Rect view = engine::Camera::MainView(*s.run).WorldRect();
+    ASSERT_NEAR(view.x, -4.5f, 1e-4f);
+    // Its tip is at x 4: it must go 8.5 to pass the view's left edge.
+    EXPECT_NEAR(pin->ExitDistance(), 8.55f, 1e-3f);
+    Recorder<EventKey::ActiveObject> active;
+
+    s.Tap({0, 2});
+    ASSERT_EQ(active.size(), 1u) << "the pull is told as the pin starts to leave";
+    engine::GameObject& g = pin->GetGameObject();
+    float t = 0;
+    while (pin->SubPullBarObject()->ActiveSelf() && t < 2) {
+        s.run.Step(0.02f);
+        t += 0.02f;
+    }
+    EXPECT_NEAR(t, 0.5f, 0.03f) << "the solid part leaves when it always did";
+    EXPECT_NEAR(Where(g).x, -9, 1e-3f);
+    EXPECT_TRUE(g.ActiveSelf()) << "its tip, at x -1, is still in sight";
+
+    float shownFor = 0;
+    while (g.ActiveSelf() && shownFor < 2) {
+        s.run.Step(0.02f);
+        shownFor += 0.02f;
+    }
+    EXPECT_FALSE(g.ActiveSelf());
+    EXPECT_GT(shownFor, 0.1f);
+    EXPECT_NEAR(Where(g).x, -12.55f, 1e-3f);
+    for (auto* sr : g.GetComponentsInChildren<engine::SpriteRenderer>(true))
+        for (const engine::SpriteQuad& q : sr->Quads())
+            for (const engine::SpriteVertex& v : q.corners) EXPECT_LT(v.world.x, view.x);
+    EXPECT_EQ(active.size(), 1u);
+}
+
+// What the pin shows: the shaft sliced to the pin's length from its knob end, a pin laid upside
+// down mirrored so its light stays on top, and the bump's flash on every picture of it.
+TEST(PullBarLook, TheShaftFollowsTheLengthAndTheFlashReachesEveryPicture) {
+    PinScene s;
+    ASSERT_TRUE(s.Load("Blocked"));
+    PullBar* across = s.Get<PullBar>("Across");
+    ASSERT_TRUE(across);
+    auto* shaft = across->Picture()->GetComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(shaft);
+    EXPECT_EQ(shaft->size, (Vec2{3, 0.6f}));
+    EXPECT_EQ(shaft->offset, (Vec2{1.5f, 0}));
+    across->UpdateSize({6.5f, 0.6f});
+    EXPECT_EQ(shaft->size, (Vec2{6.5f, 0.6f}));
+    EXPECT_EQ(shaft->offset, (Vec2{3.25f, 0}));
+    across->UpdateSize({3, 0.6f});
+
+    const auto pictures = across->Picture()->GetComponentsInChildren<engine::SpriteRenderer>(true);
+    ASSERT_EQ(pictures.size(), 2u) << "shaft and handle";
+    for (auto* sr : pictures) EXPECT_FALSE(sr->flipY);
+    s.Tap({0.5f, 0});  // blocked: it bumps and flashes
+    bool allFlashed = false;
+    for (int i = 0; i < 40 && !allFlashed; ++i) {
+        s.run.Step(0.02f);
+        allFlashed = std::all_of(pictures.begin(), pictures.end(),
+                                 [](auto* sr) { return sr->color != engine::Color::White(); });
+    }
+    EXPECT_TRUE(allFlashed);
+    s.run.Step(1);
+    for (auto* sr : pictures) EXPECT_EQ(sr->color, engine::Color::White());
+
+    ASSERT_TRUE(s.LoadText(R"({"name": "Flipped", "children": [
+        {"template": "Prefabs/Objects/Pin", "name": "Left", "position": [3, 5], "rotation": [0, 0, 180]}]})",
+                           "Flipped"));
+    for (auto* sr : s.Get<PullBar>("Left")->Picture()->GetComponentsInChildren<engine::SpriteRenderer>(true))
+        EXPECT_TRUE(sr->flipY);
 }
 
 }  // namespace

@@ -220,6 +220,7 @@ TEST_F(Ropes, RopesOfAHolderNotCountedSendNothing) {
 struct LineRecorder : engine::Renderer {
     struct Seg {
         Vec2 a, b;
+        float width;
         engine::Color color;
     };
     std::vector<Seg> lines;
@@ -228,7 +229,7 @@ struct LineRecorder : engine::Renderer {
     void FillRect(Vec2, Vec2, float, engine::Color) override { ++fills; }
     void FillCircle(Vec2, float, engine::Color) override { ++fills; }
     void FillPolygon(const std::vector<Vec2>&, engine::Color) override { ++fills; }
-    void Line(Vec2 a, Vec2 b, float, engine::Color c) override { lines.push_back({a, b, c}); }
+    void Line(Vec2 a, Vec2 b, float w, engine::Color c) override { lines.push_back({a, b, w, c}); }
     void Text(const std::string&, Vec2, float, engine::Color, engine::TextAlign) override {}
     void ScreenFillRect(engine::Rect, engine::Color) override {}
     void ScreenText(const std::string&, Vec2, float, engine::Color, engine::TextAlign) override {}
@@ -240,10 +241,15 @@ TEST_F(Ropes, RopeIsDrawnFromAnchorToItsLowerEnd) {
     Rope* rope = Named("RockRope/Rope")->GetComponent<Rope>();
     LineRecorder before;
     rope->Draw(before);
-    ASSERT_FALSE(before.lines.empty());
-    EXPECT_EQ(before.lines[0].a, kAnchor);
-    EXPECT_NEAR(Vec2::Distance(before.lines[0].b, kAttach), 0, 1e-2);
-    EXPECT_EQ(before.lines[0].color, Palette::Rope);
+    // A light cord over a wider dark outline, both along the same line.
+    ASSERT_EQ(before.lines.size(), 2u);
+    EXPECT_EQ(before.lines[0].color, kRopeOutline);
+    EXPECT_EQ(before.lines[1].color, kRopeColor);
+    EXPECT_GT(before.lines[0].width, before.lines[1].width);
+    for (const LineRecorder::Seg& s : before.lines) {
+        EXPECT_EQ(s.a, kAnchor);
+        EXPECT_NEAR(Vec2::Distance(s.b, kAttach), 0, 1e-2);
+    }
 
     Swipe({{-1, 2.5f}, {1, 2.5f}});
     run.Step(0.5f);

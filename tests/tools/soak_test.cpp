@@ -1,0 +1,112 @@
+// A long session: every shipped level that has its scripts is placed, played by its winning and
+// its losing script, and cleared, ten times over in one run. What the run holds afterwards — its
+// objects, its templates, its memory — must be what it held after the first round.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/runtime.h"
+#include "engine/templates.h"
+#include "fixture_scene.h"
+#include "level/level_manager.h"
+#include "level_player.h"
+#include "session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;  // the sanitizer's quarantine holds freed memory on purpose
+#else
+constexpr bool kSanitized = false;
+#endif
+
+constexpr int kRounds = 10;
+
+// Resident memory of this process, in kilobytes.
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+struct Scripted {
+    int level;
+    std::vector<PlayStep> steps;
+};
+
+std::vector<Scripted> ShippedScripts() {
+    const fs::path folder = fs::path(PINFALL_FIXTURES_DIR).parent_path() / "levels";
+    std::vector<Scripted> out;
+    for (int level = 1; level <= 500; ++level) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Lv_%03d", level);
+        if (!fs::exists(fs::path(PINFALL_ASSETS_DIR) / "Levels" / (std::string(name) + ".json"))) break;
+        for (const char* kind : {"win", "lose"}) {
+            const fs::path file = folder / (std::string(name) + "." + kind + ".json");
+            if (!fs::exists(file)) continue;
+            Scripted s{level, {}};
+            std::string error;
+            EXPECT_TRUE(ParsePlayScript(testing_support::ReadFixture(file.string()), s.steps, &error))
+                << file << ": " << error;
+            out.push_back(std::move(s));
+        }
+    }
+    return out;
+}
+
+TEST(Soak, TenRoundsOfEveryScriptedLevelLeaveTheRunAsTheFirstRoundDid) {
+    const std::vector<Scripted> scripts = ShippedScripts();
+    if (scripts.empty()) GTEST_SKIP() << "no level ships with its scripts yet";
+
+    engine::ManualClock clock;
+    SessionOptions o;
+    o.assetsRoot = PINFALL_ASSETS_DIR;
+    o.clock = &clock;
+    o.boot = true;
+    engine::Log::SetConsoleEnabled(false);
+    Session session(o);
+    engine::Log::SetConsoleEnabled(true);
+    ASSERT_TRUE(session.Booted());
+    engine::Runtime& run = session.Runtime();
+
+    struct Mark {
+        size_t objects, live, templates;
+        long kb;
+    };
+    std::vector<Mark> marks;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const Scripted& s : scripts) {
+            LevelPlayer player(run);
+            std::string error;
+            ASSERT_TRUE(player.Load(s.level, &error)) << error;
+            ASSERT_TRUE(player.SetScript(s.steps, &error)) << error;
+            player.Play(30);
+            LevelManager::Instance()->Clear();
+            run.RunFor(0.1f);
+        }
+        marks.push_back(
+            {run.ObjectCount(), engine::Object::LiveCount(), run.Templates().TemplateCount(), ResidentKb()});
+    }
+    for (size_t i = 0; i < marks.size(); ++i)
+        std::printf("round %zu: %zu objects, %zu live ids, %zu templates, %ld kB resident\n", i + 1,
+                    marks[i].objects, marks[i].live, marks[i].templates, marks[i].kb);
+    const Mark& first = marks.front();
+    const Mark& last = marks.back();
+    EXPECT_EQ(last.objects, first.objects);
+    EXPECT_EQ(last.live, first.live);
+    EXPECT_LE(last.templates, first.templates);
+    if (!kSanitized) EXPECT_LT(last.kb - first.kb, 4 * 1024) << "resident memory grew round after round";
+}
+
+}  // namespace
