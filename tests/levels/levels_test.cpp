@@ -26,7 +26,7 @@ namespace {
 const fs::path kScripts = fs::path(PINFALL_FIXTURES_DIR).parent_path() / "levels";
 
 // The levels that ship with a winning and a losing script.
-constexpr int kFirstScripted = 7;
+constexpr int kFirstScripted = 1;
 constexpr int kLastScripted = 20;
 
 std::string LevelName(int level) {

@@ -189,30 +189,39 @@ TEST(ShippedLevels, PlayedAsDesignedTheyCountEveryOperationAndMoveWhatTheyFree) 
         float seconds = 6;
     };
     const Case cases[] = {
-        {1, R"([{"at": 0.5, "tap": "Pin_1"}])", {"Lv_001/Object/Pin_1:1"}, {{"Rock", 0, 4.5f, -7, -4.5f}}},
-        // The chest waits for both pins, then drops to the floor.
+        // The rock kills the goblin at the gate and rolls back against the pillar under the ledge,
+        // where the hero steps down onto it and pushes it on; both pins count, and the second lets
+        // him go to the princess.
+        {1,
+         R"([{"at": 0.5, "tap": "Pin_1"}, {"at": 2.5, "tap": "Pin_2"}])",
+         {"Lv_001/Object/Pin_1:1", "Lv_001/Object/Pin_2:1"},
+         {{"Rock", -0.3f, 1.5f, -6.5f, -5.5f}, {"Characters/Hero", 1, 3.2f, -6.5f, -6.3f}}},
+        // The chest waits for both pins, falls on the goblin below and slides off its body; only
+        // the hero's door counts.
         {2,
          R"([{"at": 0.3, "tap": "Pin_1"}, {"at": 1.5, "tap": "Pin_2"}])",
-         {"Lv_002/Object/Pin_1:1", "Lv_002/Object/Pin_2:1"},
-         {{"Chest", -1.5f, 1.5f, -7, -5.5f}}},
+         {},
+         {{"Chest", -1.6f, 0.5f, -6.5f, -5.5f}}},
         // Sliding the shelf away drops the gold; sliding it back takes the operation back.
         {3,
          R"([{"at": 0.3, "tap": "Slider_1"}, {"at": 2.5, "tap": "Slider_1"}])",
          {"Lv_003/Object/Slider_1:1", "Lv_003/Object/Slider_1:0"},
-         {{"PileOfGold", -4.5f, 0, -7, -5.5f}}},
-        // A swipe across the rock's rope cuts it; the plank's ropes hang elsewhere and stay whole.
+         {{"PileOfGold", -4.2f, 0, -6.5f, -5.5f}}},
+        // One swipe cuts both of the plank's ropes, each counted; it comes down flat into the
+        // notch between the two ledges.
         {4,
-         R"([{"at": 0.5, "swipe": [[-1.5, 5.2], [1.5, 5.2]]}])",
-         {"Lv_004/Object/RockRope/Rope:1"},
-         {{"Object/RockRope/Rock", -1.5f, 1.5f, -7, -5.5f}, {"Object/WoodRope/Wood", -3.5f, -1.7f, 1, 2.5f}}},
-        // The rock falls on the switch, the trapdoor opens and the sword drops to the hero's floor.
-        {5, R"([{"at": 0.3, "tap": "Pin_1"}])", {"Lv_005/Object/Pin_1:1"}, {{"Sword", -3, -1, -7, -5.5f}}},
-        // The lying pin is blocked until the upright one has gone; the rock then lands on the
-        // ramp and rolls to the right wall, and the gold below stays put.
+         R"([{"at": 0.5, "swipe": [[-1.0, -0.4], [1.0, -0.4]]}])",
+         {"Lv_004/Object/WoodRope/RopeLeft:1", "Lv_004/Object/WoodRope/RopeRight:1"},
+         {{"Object/WoodRope/Wood", -0.2f, 0.2f, -2.6f, -2.3f}}},
+        // The rock falls on the switch, the trapdoor opens and the sword drops to the hero, who
+        // picks it up where it lands; nothing is counted on this enemy level.
+        {5, R"([{"at": 0.3, "tap": "Pin_1"}])", {}, {{"Characters/Hero", -2.8f, -1.8f, -6.5f, -6.3f}}},
+        // The lying pin is blocked until the upright one has gone; the rock then rolls down the
+        // ramp, drops by the right wall onto the goblin, and the gold stays put.
         {6,
          R"([{"at": 0.3, "tap": "Pin_1"}, {"at": 1.0, "tap": "Pin_2"}, {"at": 1.6, "tap": "Pin_1"}])",
-         {"Lv_006/Object/Pin_2:1", "Lv_006/Object/Pin_1:1"},
-         {{"Rock", 2.5f, 4.5f, -1.5f, 0}, {"PileOfGold", 1.7f, 2.3f, -7, -6}}},
+         {},
+         {{"Rock", 3, 4.2f, -5, -4.2f}, {"PileOfGold", 1.7f, 2.3f, -6.5f, -6}}},
         // The rock kills the goblin at the princess's gate and rolls off to the left wall; the
         // other two pins count as well.
         {7,
