@@ -186,32 +186,117 @@ TEST(ShippedLevels, PlayedAsDesignedTheyCountEveryOperationAndMoveWhatTheyFree) 
         const char* script;
         std::vector<std::string> operations;  // "path:active"
         std::vector<Where> after;
+        float seconds = 6;
     };
     const Case cases[] = {
-        {1, R"([{"at": 0.5, "tap": "Pin_1"}])", {"Lv_001/Object/Pin_1:1"}, {{"Rock", 0, 4.5f, -7, -4.5f}}},
-        // The chest waits for both pins, then drops to the floor.
+        // The rock kills the goblin at the gate and rolls back against the pillar under the ledge,
+        // where the hero steps down onto it and pushes it on; both pins count, and the second lets
+        // him go to the princess.
+        {1,
+         R"([{"at": 0.5, "tap": "Pin_1"}, {"at": 2.5, "tap": "Pin_2"}])",
+         {"Lv_001/Object/Pin_1:1", "Lv_001/Object/Pin_2:1"},
+         {{"Rock", -0.3f, 1.5f, -6.5f, -5.5f}, {"Characters/Hero", 1, 3.2f, -6.5f, -6.3f}}},
+        // The chest waits for both pins, falls on the goblin below and slides off its body; only
+        // the hero's door counts.
         {2,
          R"([{"at": 0.3, "tap": "Pin_1"}, {"at": 1.5, "tap": "Pin_2"}])",
-         {"Lv_002/Object/Pin_1:1", "Lv_002/Object/Pin_2:1"},
-         {{"Chest", -1.5f, 1.5f, -7, -5.5f}}},
+         {},
+         {{"Chest", -1.6f, 0.5f, -6.5f, -5.5f}}},
         // Sliding the shelf away drops the gold; sliding it back takes the operation back.
         {3,
          R"([{"at": 0.3, "tap": "Slider_1"}, {"at": 2.5, "tap": "Slider_1"}])",
          {"Lv_003/Object/Slider_1:1", "Lv_003/Object/Slider_1:0"},
-         {{"PileOfGold", -4.5f, 0, -7, -5.5f}}},
-        // A swipe across the rock's rope cuts it; the plank's ropes hang elsewhere and stay whole.
+         {{"PileOfGold", -4.2f, 0, -6.5f, -5.5f}}},
+        // One swipe cuts both of the plank's ropes, each counted; it comes down flat into the
+        // notch between the two ledges.
         {4,
-         R"([{"at": 0.5, "swipe": [[-1.5, 5.2], [1.5, 5.2]]}])",
-         {"Lv_004/Object/RockRope/Rope:1"},
-         {{"Object/RockRope/Rock", -1.5f, 1.5f, -7, -5.5f}, {"Object/WoodRope/Wood", -3.5f, -1.7f, 1, 2.5f}}},
-        // The rock falls on the switch, the trapdoor opens and the sword drops to the hero's floor.
-        {5, R"([{"at": 0.3, "tap": "Pin_1"}])", {"Lv_005/Object/Pin_1:1"}, {{"Sword", -3, -1, -7, -5.5f}}},
-        // The lying pin is blocked until the upright one has gone; the rock then lands on the
-        // ramp and rolls to the right wall, and the gold below stays put.
+         R"([{"at": 0.5, "swipe": [[-1.0, -0.4], [1.0, -0.4]]}])",
+         {"Lv_004/Object/WoodRope/RopeLeft:1", "Lv_004/Object/WoodRope/RopeRight:1"},
+         {{"Object/WoodRope/Wood", -0.2f, 0.2f, -2.6f, -2.3f}}},
+        // The rock falls on the switch, the trapdoor opens and the sword drops to the hero, who
+        // picks it up where it lands; nothing is counted on this enemy level.
+        {5, R"([{"at": 0.3, "tap": "Pin_1"}])", {}, {{"Characters/Hero", -2.8f, -1.8f, -6.5f, -6.3f}}},
+        // The lying pin is blocked until the upright one has gone; the rock then rolls down the
+        // ramp, drops by the right wall onto the goblin, and the gold stays put.
         {6,
          R"([{"at": 0.3, "tap": "Pin_1"}, {"at": 1.0, "tap": "Pin_2"}, {"at": 1.6, "tap": "Pin_1"}])",
-         {"Lv_006/Object/Pin_2:1", "Lv_006/Object/Pin_1:1"},
-         {{"Rock", 2.5f, 4.5f, -1.5f, 0}, {"PileOfGold", 1.7f, 2.3f, -7, -6}}},
+         {},
+         {{"Rock", 3, 4.2f, -5, -4.2f}, {"PileOfGold", 1.7f, 2.3f, -6.5f, -6}}},
+        // The rock kills the goblin at the princess's gate and rolls off to the left wall; the
+        // other two pins count as well.
+        {7,
+         R"([{"at": 0.5, "tap": "Pin_2"}, {"at": 2.0, "tap": "Pin_3"}, {"at": 2.5, "tap": "Pin_1"}])",
+         {"Lv_007/Object/Pin_2:1", "Lv_007/Object/Pin_3:1", "Lv_007/Object/Pin_1:1"},
+         {{"Rock", -4.2f, -2.5f, -6.5f, -5.5f}}},
+        // The bridge is only a way across: its trips do not count, the hero's door does; the
+        // spike ball is left at the bottom of the pit.
+        {8,
+         R"([{"at": 0.3, "tap": "Slider_1"}, {"at": 2.0, "tap": "Slider_1"}, {"at": 3.5, "tap": "Pin_1"}])",
+         {"Lv_008/Object/Pin_1:1"},
+         {{"SpikeBall", 0.3f, 1.4f, -6.5f, -5.5f}}},
+        // The sword drops beside the hero, who picks it up where it landed; the rock over his head
+        // stays on its pin.
+        {9,
+         R"([{"at": 0.5, "tap": "Pin_2"}])",
+         {"Lv_009/Object/Pin_2:1"},
+         {{"Characters/Hero", -2.5f, -1.0f, -6.5f, -6.3f}, {"Rock", -3.6f, -3.0f, 0.8f, 1.2f}}},
+        // The rope is cut but counts for nothing; its rock ends by the left wall.
+        {10,
+         R"([{"at": 0.5, "swipe": [[-3.6, 6.0], [-1.8, 6.0]]}, {"at": 3.0, "tap": "Pin_2"}])",
+         {"Lv_010/Object/Pin_2:1"},
+         {{"Object/RockRope/Rock", -4.2f, -2.5f, -6.5f, -5.5f}}},
+        // Only the pin under the hero counts; the gate and the rock's pin do not.
+        {11,
+         R"([{"at": 0.5, "tap": "Pin_3"}, {"at": 2.5, "tap": "Pin_2"}, {"at": 3.5, "tap": "Pin_1"}])",
+         {"Lv_011/Object/Pin_1:1"},
+         {{"Rock", -4.2f, -2.5f, -6.5f, -5.5f}}},
+        // The right rope's rock stays on the archer's ledge; the left one still hangs.
+        {12,
+         R"([{"at": 0.5, "swipe": [[2.6, 6.0], [4.1, 6.0]]}, {"at": 3.0, "tap": "Pin_1"}])",
+         {"Lv_012/Object/Pin_1:1"},
+         {{"Object/RockRope_1/Rock", 3.0f, 4.2f, 1.0f, 2.0f},
+          {"Object/RockRope_2/Rock", -3.3f, -2.8f, 4.0f, 4.6f}}},
+        // The rock lands on the switch and stays on its shelf.
+        {13,
+         R"([{"at": 0.5, "tap": "Pin_2"}, {"at": 2.5, "tap": "Pin_1"}])",
+         {"Lv_013/Object/Pin_1:1"},
+         {{"Rock", 2.5f, 4.2f, 0, 0.8f}}},
+        // Through the portal the hero reaches the goblin's room.
+        {14,
+         R"([{"at": 0.5, "tap": "Pin_1"}, {"at": 3.0, "tap": "Pin_2"}])",
+         {"Lv_014/Object/Pin_2:1"},
+         {{"Characters/Hero", 0, 4.2f, -6.5f, -6.3f}},
+         8},
+        // Nothing counts on this enemy level; the teleporter's sword reaches the hero where he
+        // stands.
+        {15, R"([{"at": 0.5, "tap": "Pin_1"}])", {}, {{"Characters/Hero", -3.3f, -2.2f, -6.5f, -6.3f}}},
+        // The spike ball goes down the open pit and stays there under the bridge.
+        {16,
+         R"([{"at": 0.5, "tap": "Slider_1"}, {"at": 1.0, "swipe": [[-0.6, -1.6], [0.8, -1.6]]},
+             {"at": 3.0, "tap": "Slider_1"}, {"at": 4.5, "tap": "Pin_1"}])",
+         {"Lv_016/Object/Pin_1:1"},
+         {{"Object/SpikeBallRope/SpikeBall", -0.5f, 0.7f, -6.5f, -5.5f}}},
+        // The plank comes down flat into the mouth of the spike pit.
+        {17,
+         R"([{"at": 0.5, "swipe": [[-1.2, -2.2], [1.2, -2.2]]}])",
+         {},
+         {{"Object/WoodRope/Wood", -0.2f, 0.2f, -5.3f, -5.1f}}},
+        // The goblin charging across the open bridge ends in the spike cell.
+        {18,
+         R"([{"at": 0.5, "tap": "Slider_1"}, {"at": 1.5, "tap": "Pin_2"}])",
+         {},
+         {{"Characters/Golbin", -4.2f, -1.4f, 2.4f, 3.5f}}},
+        // The sword comes through the portal to the hero on his side of the shield.
+        {19,
+         R"([{"at": 0.5, "tap": "Pin_3"}, {"at": 2.0, "tap": "Pin_1"}, {"at": 3.0, "tap": "Pin_2"}])",
+         {},
+         {{"Characters/Hero", -4.2f, -2.3f, -6.5f, -6.3f}},
+         8},
+        // The sword freed by the shield falls through onto the goblin and lies in its cell.
+        {20,
+         R"([{"at": 0.5, "swipe": [[3.0, 6.0], [4.1, 6.0]]}, {"at": 2.0, "tap": "Pin_1"}, {"at": 2.5, "tap": "Pin_2"}])",
+         {},
+         {{"Sword", 2.0f, 2.9f, -1.6f, -0.6f}, {"Characters/Golbin", 2.0f, 2.9f, -3.1f, -2.9f}}},
     };
     for (const Case& c : cases) {
         if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
@@ -220,7 +305,7 @@ TEST(ShippedLevels, PlayedAsDesignedTheyCountEveryOperationAndMoveWhatTheyFree) 
         std::string error;
         ASSERT_TRUE(player.Load(c.level, &error)) << error;
         ASSERT_TRUE(player.SetScript(Script(c.script), &error)) << c.level << ": " << error;
-        const PlayResult result = player.Play(6);
+        const PlayResult result = player.Play(c.seconds);
         std::vector<std::string> operations;
         for (const PlayEventRecord& e : result.events)
             if (e.event == "ActiveObject") operations.push_back(e.object + ":" + (e.active ? "1" : "0"));
