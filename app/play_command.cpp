@@ -127,38 +127,6 @@ int PlayHeadless(const AppContext& app, const PlayArgs& a, int level, std::vecto
     return 0;
 }
 
-// Where the characters will stand once they exist: a faint figure and a label, drawn over the
-// level so a picture shows the whole puzzle.
-class SpotMarker final : public engine::Component, public engine::Drawable {
-    ENGINE_COMPONENT(SpotMarker)
-public:
-    SpotMarker(std::string label, engine::Color color) : label(std::move(label)), color(color) {}
-    int SortingOrder() const override { return 50; }
-    void Draw(engine::Renderer& r) override {
-        engine::Vec2 feet = GetTransform().Position().XY();
-        engine::Color body{color.r, color.g, color.b, 0.55f};
-        r.FillRect(feet + engine::Vec2{0, 0.55f}, {0.7f, 1.1f}, 0, body);
-        r.FillCircle(feet + engine::Vec2{0, 1.4f}, 0.3f, body);
-        r.Text(label, feet + engine::Vec2{0, 2.05f}, 0.38f, engine::Color::White());
-    }
-
-private:
-    std::string label;
-    engine::Color color;
-};
-
-void MarkSpots(engine::GameObject& root) {
-    engine::ForEachDescendant(root, [](engine::GameObject& g) {
-        const std::string& n = g.Name();
-        if (n.rfind("HeroSpot", 0) == 0)
-            g.AddComponent<SpotMarker>("Hero", engine::Color::Rgb(70, 130, 230));
-        else if (n.rfind("PrincessSpot", 0) == 0)
-            g.AddComponent<SpotMarker>("Princess", engine::Color::Rgb(236, 120, 190));
-        else if (n.rfind("GoblinSpot", 0) == 0)
-            g.AddComponent<SpotMarker>("Goblin", engine::Color::Rgb(90, 170, 70));
-    });
-}
-
 int PlayInWindow(const AppContext& app, const PlayArgs& a, int level, std::vector<PlayStep> steps) {
     auto backend = OpenWindow(app);
     if (!backend) return 1;
@@ -170,7 +138,6 @@ int PlayInWindow(const AppContext& app, const PlayArgs& a, int level, std::vecto
     engine::Runtime& runtime = session->Runtime();
     LevelPlayer player(runtime);
     if (std::string error = Prepare(player, level, std::move(steps)); !error.empty()) return Fail(error);
-    if (engine::GameObject* root = player.LevelRoot()) MarkSpots(*root);
 
     WindowRun run;
     run.screenshot = a.screenshot;
