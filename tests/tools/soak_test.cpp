@@ -106,7 +106,9 @@ TEST(Soak, TenRoundsOfEveryScriptedLevelLeaveTheRunAsTheFirstRoundDid) {
     EXPECT_EQ(last.objects, first.objects);
     EXPECT_EQ(last.live, first.live);
     EXPECT_LE(last.templates, first.templates);
-    if (!kSanitized) EXPECT_LT(last.kb - first.kb, 4 * 1024) << "resident memory grew round after round";
+    if (!kSanitized) {
+        EXPECT_LT(last.kb - first.kb, 4 * 1024) << "resident memory grew round after round";
+    }
 }
 
 }  // namespace
