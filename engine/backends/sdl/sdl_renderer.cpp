@@ -254,6 +254,29 @@ void SdlRenderer::ScreenText(const std::string& s, Vec2 pixels, float pixelHeigh
     DrawText(s, pixels, pixelHeight, color, align, false);
 }
 
+// Measured at the size it would be drawn at, so a layout that fits the text fits what is drawn.
+float SdlRenderer::TextWidth(const std::string& s, float pixelHeight) {
+    if (s.empty() || pixelHeight <= 0) return 0;
+    const float wanted = pixelHeight * pixelScale;
+    const int size = TextCache::QuantizeSize(wanted);
+    const int width = text.Width(s, size);
+    if (width < 0) return Renderer::TextWidth(s, pixelHeight);
+    return float(width) * (wanted / float(size)) / pixelScale;
+}
+
+void SdlRenderer::SetClip(std::optional<Rect> r) {
+    if (!r) {
+        SDL_RenderSetClipRect(sdl, nullptr);
+        return;
+    }
+    // Whole canvas pixels, rounded outward so nothing inside the rectangle is lost.
+    const float s = pixelScale;
+    const int x0 = int(std::floor(r->x * s)), y0 = int(std::floor(r->y * s));
+    const int x1 = int(std::ceil((r->x + r->width) * s)), y1 = int(std::ceil((r->y + r->height) * s));
+    const SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(sdl, &clip);
+}
+
 // On screen the rectangle's x, y is its corner nearest the origin, the top-left.
 void SdlRenderer::ScreenFillRect(Rect r, Color color) {
     float s = pixelScale;

@@ -31,6 +31,8 @@ public:
     void ScreenText(const std::string& text, Vec2 pixels, float pixelHeight, Color color,
                     TextAlign align) override;
     Vec2 ScreenSize() const override { return logical; }
+    float TextWidth(const std::string& text, float pixelHeight) override;
+    void SetClip(std::optional<Rect> pixels) override;
 
     // The window's new size in points and pixels per point; the canvas is made again when its
     // size changes. False when no canvas could be made (drawing then goes straight to the window).

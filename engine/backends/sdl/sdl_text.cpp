@@ -180,6 +180,14 @@ const TextCache::Line* TextCache::Get(const std::string& text, int fontSize, Tex
     return &entries.front().line;
 }
 
+int TextCache::Width(const std::string& text, int fontSize) {
+    TTF_Font* font = Font(fontSize);
+    if (!font) return -1;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return -1;
+    return w;
+}
+
 void TextCache::Clear() {
     for (Entry& e : entries) SDL_DestroyTexture(e.line.texture);
     entries.clear();

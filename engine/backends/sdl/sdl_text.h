@@ -30,6 +30,8 @@ public:
     };
     // nullptr when there is no font or the text is empty. Valid until the next Get or Clear.
     const Line* Get(const std::string& text, int fontSize, TextAlign align);
+    // The width in pixels of one line at a font size; -1 when there is no font.
+    int Width(const std::string& text, int fontSize);
     // Drops every texture (the renderer lost them, or the device is going away).
     void Clear();
 

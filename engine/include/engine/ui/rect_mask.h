@@ -1,0 +1,11 @@
+#pragma once
+// Clips the element's children to its rectangle, for drawing and for the pointer alike.
+#include "engine/component.h"
+
+namespace engine::ui {
+
+class RectMask : public Component {
+    ENGINE_COMPONENT(RectMask)
+};
+
+}  // namespace engine::ui
