@@ -66,7 +66,8 @@ struct UiDraw : ::testing::Test {
 
 TEST_F(UiDraw, ASlicedPictureKeepsItsCornersAndStretchesTheRest) {
     // 20-unit margins, at 2 picture units per canvas unit: corners of 10 canvas units.
-    auto s = One(R"("sprite": "Sprites/Test/Square", "drawMode": 1, "border": [20, 20, 20, 20], "pixelsPerUnit": 2)");
+    auto s = One(
+        R"("sprite": "Sprites/Test/Square", "drawMode": 1, "border": [20, 20, 20, 20], "pixelsPerUnit": 2)");
     ASSERT_EQ(s.quads.size(), 9u);
     const Box corner = Extent(s.quads[0]);
     EXPECT_NEAR(corner.x1 - corner.x0, 10, 1e-4f);
@@ -130,7 +131,10 @@ TEST_F(UiDraw, ARadialFillSweepsFromItsOriginRoundTheCentre) {
     const Case cases[] = {
         {R"("fillAmount": 0.25, "fillOrigin": 2)", 0.25f, {300, 150}, {100, 150}},  // from the top, clockwise
         {R"("fillAmount": 0.25, "fillOrigin": 2, "fillClockwise": false)", 0.25f, {100, 150}, {300, 150}},
-        {R"("fillAmount": 0.5, "fillOrigin": 0)", 0.5f, {100, 100}, {300, 100}},  // from the bottom, up the left
+        {R"("fillAmount": 0.5, "fillOrigin": 0)",
+         0.5f,
+         {100, 100},
+         {300, 100}},  // from the bottom, up the left
         {R"("fillAmount": 0.125, "fillOrigin": 1)", 0.125f, {390, 60}, {390, 140}},  // from the right, down
         {R"("fillAmount": 1)", 1, {10, 10}, {-10, -10}},
     };
@@ -192,9 +196,11 @@ TEST_F(UiDraw, HierarchyOrderGroupsAndNestedCanvasesDecideWhatIsDrawnOverWhat) {
     ui.Get<engine::ui::Text>("Canvas/Back")->SetEnabled(false);
     ui.Frame();
     auto& drawn = ui.Frame();
-    EXPECT_EQ(drawn.order, (std::vector<std::string>{"sprite", "text:child", "text:deep", "text:front", "text:popup"}));
-    for (const auto& t : drawn.texts)
+    EXPECT_EQ(drawn.order,
+              (std::vector<std::string>{"sprite", "text:child", "text:deep", "text:front", "text:popup"}));
+    for (const auto& t : drawn.texts) {
         if (t.text == "deep") EXPECT_NEAR(t.color.a, 0.2f, 1e-5f) << "0.8 under two halves";
+    }
 }
 
 TEST_F(UiDraw, ALookPutsItsPictureOnTheButtonWhilePressedAndWhileDisabled) {

@@ -125,7 +125,8 @@ struct UiRun {
             if (root->Name() == path) return root;
             const std::string head = root->Name() + "/";
             if (path.rfind(head, 0) == 0)
-                if (engine::Transform* t = root->GetTransform().Find(path.substr(head.size()))) return &t->Owner();
+                if (engine::Transform* t = root->GetTransform().Find(path.substr(head.size())))
+                    return &t->Owner();
             if (engine::Transform* t = root->GetTransform().Find(path)) return &t->Owner();
         }
         ADD_FAILURE() << "no object at " << path;
@@ -138,7 +139,9 @@ struct UiRun {
         EXPECT_NE(t, nullptr) << path;
         return t;
     }
-    engine::ui::RectTransform* RectOf(const std::string& path) { return Get<engine::ui::RectTransform>(path); }
+    engine::ui::RectTransform* RectOf(const std::string& path) {
+        return Get<engine::ui::RectTransform>(path);
+    }
     // Where an element's middle is on screen.
     Vec2 Centre(const std::string& path) {
         const engine::Rect r = RectOf(path)->ScreenRect();

@@ -24,9 +24,13 @@ constexpr int kPerRow = 4;
 struct LevelRows : engine::ui::ListDataSource {
     int levels = kLevels;
     std::map<engine::ObjectId, int, bool (*)(engine::ObjectId, engine::ObjectId)> shownBy{
-        [](engine::ObjectId a, engine::ObjectId b) { return a.index != b.index ? a.index < b.index : a.generation < b.generation; }};
+        [](engine::ObjectId a, engine::ObjectId b) {
+            return a.index != b.index ? a.index < b.index : a.generation < b.generation;
+        }};
     std::set<engine::ObjectId, bool (*)(engine::ObjectId, engine::ObjectId)> everMade{
-        [](engine::ObjectId a, engine::ObjectId b) { return a.index != b.index ? a.index < b.index : a.generation < b.generation; }};
+        [](engine::ObjectId a, engine::ObjectId b) {
+            return a.index != b.index ? a.index < b.index : a.generation < b.generation;
+        }};
     int fills = 0;
 
     int RowCount(RecyclingListView&) override { return (levels + kPerRow - 1) / kPerRow; }
@@ -34,12 +38,14 @@ struct LevelRows : engine::ui::ListDataSource {
         ++fills;
         shownBy[row.Id()] = index;
         everMade.insert(row.Id());
-        row.SetName("Cell " + std::to_string(index * kPerRow) + " to " + std::to_string(index * kPerRow + kPerRow - 1));
+        row.SetName("Cell " + std::to_string(index * kPerRow) + " to " +
+                    std::to_string(index * kPerRow + kPerRow - 1));
         auto& tiles = row.GetTransform().Children();
         for (size_t i = 0; i < tiles.size(); ++i) {
             const int level = index * kPerRow + int(i);
             tiles[i]->Owner().SetActive(level < levels);
-            if (auto* t = tiles[i]->Owner().GetComponent<engine::ui::Text>()) t->SetText(std::to_string(level + 1));
+            if (auto* t = tiles[i]->Owner().GetComponent<engine::ui::Text>())
+                t->SetText(std::to_string(level + 1));
         }
     }
 };
@@ -49,8 +55,9 @@ struct LevelRows : engine::ui::ListDataSource {
 const std::string kLevelSelect = [] {
     std::string tiles;
     for (int i = 0; i < kPerRow; ++i)
-        tiles += std::string(i ? "," : "") + R"({"name": "Tile)" + std::to_string(i) +
-                 R"(", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Text"}, {"type": "Button"}]})";
+        tiles +=
+            std::string(i ? "," : "") + R"({"name": "Tile)" + std::to_string(i) +
+            R"(", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Text"}, {"type": "Button"}]})";
     return R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "List", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
             "pivot": [0, 0], "sizeDelta": [1000, 1050]}, {"type": "Image"},
@@ -89,7 +96,8 @@ struct LevelSelect : ::testing::Test {
         const size_t onView = size_t(last - first + 1);
         EXPECT_LE(list->RowObjectCount(), onView + 1) << when;
         size_t rowObjects = 0;
-        for (engine::Transform* t : ui.RectOf("List/Content")->GetTransform().Children()) rowObjects += !t->Owner().Destroyed();
+        for (engine::Transform* t : ui.RectOf("List/Content")->GetTransform().Children())
+            rowObjects += !t->Owner().Destroyed();
         EXPECT_LE(rowObjects, onView + 1) << when << ": the content holds no more than that";
     }
 };
@@ -101,8 +109,15 @@ TEST_F(LevelSelect, FiveHundredLevelsAreOneHundredAndTwentyFiveRowsOfWhichAScree
     ExpectOnlyTheVisibleRows("at the top");
     EXPECT_EQ(rows.fills, 11);
     // The grid placed the four tiles of the first row across it.
-    const engine::Rect tile3 = ui.RectOf("List/Content")->GetTransform().GetChild(0)->Owner().GetTransform()
-                                   .GetChild(3)->Owner().GetComponent<engine::ui::RectTransform>()->CanvasRect();
+    const engine::Rect tile3 = ui.RectOf("List/Content")
+                                   ->GetTransform()
+                                   .GetChild(0)
+                                   ->Owner()
+                                   .GetTransform()
+                                   .GetChild(3)
+                                   ->Owner()
+                                   .GetComponent<engine::ui::RectTransform>()
+                                   ->CanvasRect();
     EXPECT_NEAR(tile3.x, 750, 1e-3f);
     EXPECT_NEAR(tile3.width, 240, 1e-3f);
 }

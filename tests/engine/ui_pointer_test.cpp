@@ -42,7 +42,8 @@ std::string Box(const std::string& name, float x, float y, float w, float h, con
     return R"({"name": ")" + name + R"(", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
         "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [)" +
            std::to_string(x) + ", " + std::to_string(y) + R"(], "sizeDelta": [)" + std::to_string(w) + ", " +
-           std::to_string(h) + "]}" + (more.empty() ? "" : ", " + more) + R"(], "children": [)" + children + "]}";
+           std::to_string(h) + "]}" + (more.empty() ? "" : ", " + more) + R"(], "children": [)" + children +
+           "]}";
 }
 
 std::string CanvasOf(const std::string& name, int order, const std::string& children) {
@@ -57,9 +58,11 @@ TEST(UiPointer, TheFrontMostElementUnderThePointerTakesIt) {
         "Back", 0,
         Box("Panel", 0, 0, 600, 600, image, Box("Over", 100, 100, 200, 200, image)) + "," +
             Box("Label", 400, 0, 200, 200, R"({"type": "Text", "text": "a label"})") + "," +
-            Box("Ghost", 0, 600, 300, 300, image + R"(, {"type": "CanvasGroup", "blocksRaycasts": false})") + "," +
-            Box("Mask", 600, 0, 200, 200, R"({"type": "RectMask"})", Box("Spill", 100, 100, 300, 300, image)) + "," +
-            Box("Invisible", 900, 900, 100, 100, R"({"type": "Image", "color": [1, 1, 1, 0]})")));
+            Box("Ghost", 0, 600, 300, 300, image + R"(, {"type": "CanvasGroup", "blocksRaycasts": false})") +
+            "," +
+            Box("Mask", 600, 0, 200, 200, R"({"type": "RectMask"})",
+                Box("Spill", 100, 100, 300, 300, image)) +
+            "," + Box("Invisible", 900, 900, 100, 100, R"({"type": "Image", "color": [1, 1, 1, 0]})")));
     ui.Place(CanvasOf("Front", 5, Box("Popup", 500, 500, 200, 200, image)));
     ui.Place(CanvasOf("Behind", -5, Box("Under", 0, 0, 1080, 1920, image)));
 
@@ -68,14 +71,13 @@ TEST(UiPointer, TheFrontMostElementUnderThePointerTakesIt) {
         const char* want;  // the hit's name
     };
     const Case cases[] = {
-        {{50, 50}, "Panel"},
-        {{150, 150}, "Over"},           // a child over its parent
-        {{450, 50}, "Panel"},           // through a text that is no raycast target
-        {{550, 550}, "Popup"},          // a canvas with a higher order is in front
-        {{50, 650}, "Under"},           // through a group that lets the pointer by
-        {{750, 150}, "Spill"},          // inside its clipping parent
-        {{850, 150}, "Under"},          // the same child, outside the clip
-        {{950, 950}, "Invisible"},      // a clear image still takes the pointer
+        {{50, 50}, "Panel"},       {{150, 150}, "Over"},  // a child over its parent
+        {{450, 50}, "Panel"},                             // through a text that is no raycast target
+        {{550, 550}, "Popup"},                            // a canvas with a higher order is in front
+        {{50, 650}, "Under"},                             // through a group that lets the pointer by
+        {{750, 150}, "Spill"},                            // inside its clipping parent
+        {{850, 150}, "Under"},                            // the same child, outside the clip
+        {{950, 950}, "Invisible"},                        // a clear image still takes the pointer
         {{1000, 1800}, "Under"},
     };
     EventSystem& events = EventSystem::Of(*ui.run);
@@ -98,9 +100,10 @@ struct LevelUnderButton : ::testing::Test {
         engine::GameObject* g = ui->CreateObject("Pin");
         g->AddComponent<engine::BoxCollider2D>()->SetSize({4, 4});
         level = g->AddComponent<PressLog>();
-        ui.Place(CanvasOf("Hud", 0,
-                          Box("Button", 440, 860, 200, 200, R"({"type": "Image"}, {"type": "Button"})") + "," +
-                              Box("Shade", 0, 0, 1080, 1920, R"({"type": "Image", "color": [0, 0, 0, 0.5]})")));
+        ui.Place(
+            CanvasOf("Hud", 0,
+                     Box("Button", 440, 860, 200, 200, R"({"type": "Image"}, {"type": "Button"})") + "," +
+                         Box("Shade", 0, 0, 1080, 1920, R"({"type": "Image", "color": [0, 0, 0, 0.5]})")));
         ui.Object("Hud/Shade")->SetActive(false);
         button = ui.Get<Button>("Hud/Button");
         button->OnClickEvent().AddListener([this] { ++clicks; });
@@ -332,14 +335,13 @@ struct TextField : ::testing::Test {
     std::vector<std::string> edits;
 
     void SetUp() override {
-        ui.Place(CanvasOf(
-            "Menu", 0,
-            Box("Level", 0, 0, 400, 100,
-                R"({"type": "Image"}, {"type": "InputField", "textComponent": "Level/Text",
+        ui.Place(CanvasOf("Menu", 0,
+                          Box("Level", 0, 0, 400, 100,
+                              R"({"type": "Image"}, {"type": "InputField", "textComponent": "Level/Text",
                     "placeholder": "Level/Hint", "contentType": 1, "characterLimit": 3})",
-                Box("Text", 0, 0, 400, 100, R"({"type": "Text", "alignment": 3})") + "," +
-                    Box("Hint", 0, 0, 400, 100, R"({"type": "Text", "text": "Level…"})")) +
-                "," + Box("Elsewhere", 600, 0, 100, 100, R"({"type": "Image"})")));
+                              Box("Text", 0, 0, 400, 100, R"({"type": "Text", "alignment": 3})") + "," +
+                                  Box("Hint", 0, 0, 400, 100, R"({"type": "Text", "text": "Level…"})")) +
+                              "," + Box("Elsewhere", 600, 0, 100, 100, R"({"type": "Image"})")));
         field = ui.Get<engine::ui::InputField>("Menu/Level");
         field->OnEndEdit().AddListener([this](const std::string& s) { edits.push_back(s); });
     }
@@ -415,12 +417,15 @@ TEST(UiInputField, WhatEachContentTypeAccepts) {
         bool ok;
     };
     const Case cases[] = {
-        {T::Standard, "", U'é', true},    {T::Standard, "", U'\n', false}, {T::IntegerNumber, "", U'-', true},
-        {T::IntegerNumber, "1", U'-', false}, {T::IntegerNumber, "", U'x', false}, {T::DecimalNumber, "1", U'.', true},
-        {T::DecimalNumber, "1.", U'.', false}, {T::Alphanumeric, "", U'Z', true},  {T::Alphanumeric, "", U' ', false},
+        {T::Standard, "", U'é', true},         {T::Standard, "", U'\n', false},
+        {T::IntegerNumber, "", U'-', true},    {T::IntegerNumber, "1", U'-', false},
+        {T::IntegerNumber, "", U'x', false},   {T::DecimalNumber, "1", U'.', true},
+        {T::DecimalNumber, "1.", U'.', false}, {T::Alphanumeric, "", U'Z', true},
+        {T::Alphanumeric, "", U' ', false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(InputField::Accepts(c.type, c.before, c.c), c.ok) << int(c.type) << " '" << c.before << "' " << int(c.c);
+        EXPECT_EQ(InputField::Accepts(c.type, c.before, c.c), c.ok)
+            << int(c.type) << " '" << c.before << "' " << int(c.c);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -51,7 +52,8 @@ private:
 std::string Rect(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 at, Vec2 size) {
     auto v = [](Vec2 p) { return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]"; };
     return R"({"type": "RectTransform", "anchorMin": )" + v(anchorMin) + R"(, "anchorMax": )" + v(anchorMax) +
-           R"(, "pivot": )" + v(pivot) + R"(, "anchoredPosition": )" + v(at) + R"(, "sizeDelta": )" + v(size) + "}";
+           R"(, "pivot": )" + v(pivot) + R"(, "anchoredPosition": )" + v(at) + R"(, "sizeDelta": )" +
+           v(size) + "}";
 }
 // Hung from the top middle of its parent, `down` units below its top.
 std::string Top(float x, float down, Vec2 size) {
@@ -61,7 +63,8 @@ std::string Fill() {
     return Rect({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
 }
 std::string Node(const std::string& name, const std::string& components, const std::string& children = "") {
-    return R"({"name": ")" + name + R"(", "components": [)" + components + R"(], "children": [)" + children + "]}";
+    return R"({"name": ")" + name + R"(", "components": [)" + components + R"(], "children": [)" + children +
+           "]}";
 }
 std::string Label(const std::string& what, float size, const std::string& more = "") {
     return R"({"type": "Text", )" + what + R"(, "fontSize": )" + std::to_string(size) +
@@ -74,53 +77,67 @@ std::string ButtonImage() {
 }
 std::string ToggleRow(const std::string& name, const std::string& term, bool on) {
     const std::string path = "Panel/Settings/" + name + "/Switch/";
-    return Node(name, Rect({0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {800, 100}) +
-                          R"(, {"type": "HorizontalLayoutGroup", "spacing": 64, "childAlignment": 3})",
-                Node("Label", Rect({0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {560, 100}) + ", " +
-                                  Label(R"("term": ")" + term + R"(")", 60, R"(, "alignment": 3)")) +
-                    "," +
-                    Node("Switch",
-                         Rect({0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {176, 96}) +
-                             R"(, {"type": "Image", "color": [1, 1, 1, 0]}, {"type": "Toggle", "transition": 0, "isOn": )" +
-                             (on ? "true" : "false") + R"(, "graphic": ")" + path + R"(On", "offGraphic": ")" + path +
-                             R"(Off"})",
-                         Node("On", Fill() + R"(, {"type": "Image", "sprite": "Sprites/UI/ToggleOn"})") + "," +
-                             Node("Off", Fill() + R"(, {"type": "Image", "sprite": "Sprites/UI/ToggleOff"})")));
+    return Node(
+        name,
+        Rect({0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {800, 100}) +
+            R"(, {"type": "HorizontalLayoutGroup", "spacing": 64, "childAlignment": 3})",
+        Node("Label", Rect({0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {560, 100}) + ", " +
+                          Label(R"("term": ")" + term + R"(")", 60, R"(, "alignment": 3)")) +
+            "," +
+            Node(
+                "Switch",
+                Rect({0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {176, 96}) +
+                    R"(, {"type": "Image", "color": [1, 1, 1, 0]}, {"type": "Toggle", "transition": 0, "isOn": )" +
+                    (on ? "true" : "false") + R"(, "graphic": ")" + path + R"(On", "offGraphic": ")" + path +
+                    R"(Off"})",
+                Node("On", Fill() + R"(, {"type": "Image", "sprite": "Sprites/UI/ToggleOn"})") + "," +
+                    Node("Off", Fill() + R"(, {"type": "Image", "sprite": "Sprites/UI/ToggleOff"})")));
 }
 
 std::string SamplePanel() {
-    const std::string tile = Node("Tile", Rect({0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {180, 120}) + ", " + ButtonImage(),
-                                  Node("Number", Fill() + ", " + Label(R"("text": "000")", 56)));
+    const std::string tile =
+        Node("Tile", Rect({0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {180, 120}) + ", " + ButtonImage(),
+             Node("Number", Fill() + ", " + Label(R"("text": "000")", 56)));
     std::string tiles;
     for (int i = 0; i < 4; ++i) tiles += (i ? "," : "") + tile;
     const std::string settings = ToggleRow("Sound", "Sound", true) + "," + ToggleRow("Music", "Music", false);
     const std::string children =
-        Node("Title", Top(0, 50, {800, 120}) + ", " + Label(R"("term": "Setting")", 96, R"(, "outlineWidth": 6)")) + "," +
-        Node("Settings", Top(0, 190, {800, 220}) + R"(, {"type": "VerticalLayoutGroup", "spacing": 20})", settings) + "," +
-        Node("Volume",
-             Top(0, 450, {800, 48}) +
-                 R"(, {"type": "Image", "sprite": "Sprites/UI/SliderTrack", "drawMode": 1, "border": [24, 24, 24, 24]},
+        Node("Title",
+             Top(0, 50, {800, 120}) + ", " + Label(R"("term": "Setting")", 96, R"(, "outlineWidth": 6)")) +
+        "," +
+        Node("Settings", Top(0, 190, {800, 220}) + R"(, {"type": "VerticalLayoutGroup", "spacing": 20})",
+             settings) +
+        "," +
+        Node(
+            "Volume",
+            Top(0, 450, {800, 48}) +
+                R"(, {"type": "Image", "sprite": "Sprites/UI/SliderTrack", "drawMode": 1, "border": [24, 24, 24, 24]},
                     {"type": "Slider", "value": 0.6, "fillRect": "Panel/Volume/Fill", "handleRect": "Panel/Volume/Handle",
                      "transition": 0})",
-             Node("Fill", Fill() + R"(, {"type": "Image", "sprite": "Sprites/UI/SliderFill", "drawMode": 1,
+            Node("Fill", Fill() + R"(, {"type": "Image", "sprite": "Sprites/UI/SliderFill", "drawMode": 1,
                                           "border": [24, 24, 24, 24]})") +
-                 "," +
-                 Node("Handle", Rect({0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {80, 32}) +
-                                    R"(, {"type": "Image", "sprite": "Sprites/UI/SliderHandle"})")) +
+                "," +
+                Node("Handle", Rect({0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {80, 32}) +
+                                   R"(, {"type": "Image", "sprite": "Sprites/UI/SliderHandle"})")) +
         "," +
-        Node("Input",
-             Top(0, 560, {800, 100}) +
-                 R"(, {"type": "Image", "sprite": "Sprites/UI/InputField", "drawMode": 1, "border": [32, 32, 32, 32]},
+        Node(
+            "Input",
+            Top(0, 560, {800, 100}) +
+                R"(, {"type": "Image", "sprite": "Sprites/UI/InputField", "drawMode": 1, "border": [32, 32, 32, 32]},
                     {"type": "InputField", "textComponent": "Panel/Input/Text", "placeholder": "Panel/Input/Hint",
                      "contentType": 1, "characterLimit": 3})",
-             Node("Text", Rect({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, 0}) +
-                              R"(, {"type": "Text", "fontSize": 56, "alignment": 3, "color": [0.165, 0.118, 0.173, 1]})") +
-                 "," +
-                 Node("Hint", Rect({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, 0}) +
-                                  R"(, {"type": "Text", "text": "Level number", "fontSize": 56, "alignment": 3,
+            Node(
+                "Text",
+                Rect({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, 0}) +
+                    R"(, {"type": "Text", "fontSize": 56, "alignment": 3, "color": [0.165, 0.118, 0.173, 1]})") +
+                "," +
+                Node("Hint", Rect({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, 0}) +
+                                 R"(, {"type": "Text", "text": "Level number", "fontSize": 56, "alignment": 3,
                                         "color": [0.5, 0.5, 0.55, 1]})")) +
         "," +
-        Node("Buttons", Top(0, 700, {880, 128}) + R"(, {"type": "HorizontalLayoutGroup", "spacing": 20, "childAlignment": 4})",
+        Node("Buttons",
+             Top(0, 700, {880, 128}) +
+                 R"(, {"type": "HorizontalLayoutGroup", "spacing": 20, "childAlignment": 4})",
              Node("Play", Rect({0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {280, 128}) + ", " + ButtonImage(),
                   Node("Text", Fill() + ", " + Label(R"("term": "Play")", 52))) +
                  "," +
@@ -128,23 +145,28 @@ std::string SamplePanel() {
                       Node("Text", Fill() + ", " + Label(R"("term": "Replay")", 52))) +
                  "," +
                  Node("Next", Rect({0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {280, 128}) + ", " + ButtonImage(),
-                      Node("Text", Fill() + ", " + Label(R"("term": "Next level")", 52, R"(, "bestFit": true)")))) +
+                      Node("Text",
+                           Fill() + ", " + Label(R"("term": "Next level")", 52, R"(, "bestFit": true)")))) +
         "," +
-        Node("Gift", Top(-130, 880, {560, 48}) +
-                         R"(, {"type": "Image", "sprite": "Sprites/UI/SliderTrack", "drawMode": 1, "border": [24, 24, 24, 24]})",
-             Node("Bar", Fill() + R"(, {"type": "Image", "sprite": "Sprites/UI/SliderFill", "drawMode": 1,
+        Node(
+            "Gift",
+            Top(-130, 880, {560, 48}) +
+                R"(, {"type": "Image", "sprite": "Sprites/UI/SliderTrack", "drawMode": 1, "border": [24, 24, 24, 24]})",
+            Node("Bar", Fill() + R"(, {"type": "Image", "sprite": "Sprites/UI/SliderFill", "drawMode": 1,
                                          "border": [24, 24, 24, 24], "fillMethod": 1, "fillAmount": 0.7})") +
-                 "," + Node("Percent", Fill() + ", " + Label(R"("text": "70%")", 40))) +
+                "," + Node("Percent", Fill() + ", " + Label(R"("text": "70%")", 40))) +
         "," +
-        Node("Timer", Top(300, 850, {110, 110}) +
-                          R"(, {"type": "Image", "sprite": "Sprites/UI/Dial", "fillMethod": 3, "fillOrigin": 2,
+        Node("Timer",
+             Top(300, 850, {110, 110}) +
+                 R"(, {"type": "Image", "sprite": "Sprites/UI/Dial", "fillMethod": 3, "fillOrigin": 2,
                                 "fillAmount": 0.65})") +
         "," +
         Node("Levels",
              Top(0, 1010, {800, 520}) + R"(, {"type": "Image", "color": [0.165, 0.118, 0.173, 0.85]},
                 {"type": "RecyclingListView", "rowTemplate": "Panel/Levels/Row", "rowSize": 130, "paddingTop": 10})",
-             Node("Row", Rect({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 130}) +
-                             R"(, {"type": "GridLayoutGroup", "cellSize": [180, 120], "spacing": [16, 0],
+             Node("Row",
+                  Rect({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 130}) +
+                      R"(, {"type": "GridLayoutGroup", "cellSize": [180, 120], "spacing": [16, 0],
                                    "childAlignment": 4, "constraint": 1, "constraintCount": 4})",
                   tiles)) +
         "," +
@@ -152,8 +174,9 @@ std::string SamplePanel() {
              Node("Text", Fill() + R"(, {"type": "Text", "text": "version 1.0", "fontSize": 40,
                                           "color": [0.165, 0.118, 0.173, 1]})"));
     return Node("Sample", R"({"type": "Canvas", "letterboxColor": [0.08, 0.09, 0.15, 1]})",
-                Node("Panel", Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {940, 1640}) +
-                                  R"(, {"type": "Image", "sprite": "Sprites/UI/Panel", "drawMode": 1,
+                Node("Panel",
+                     Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {940, 1640}) +
+                         R"(, {"type": "Image", "sprite": "Sprites/UI/Panel", "drawMode": 1,
                                         "border": [64, 64, 64, 64]})",
                      children));
 }
@@ -164,8 +187,8 @@ struct Levels : engine::ui::ListDataSource {
     void FillRow(engine::ui::RecyclingListView&, engine::GameObject& row, int index) override {
         for (size_t i = 0; i < row.GetTransform().ChildCount(); ++i) {
             engine::GameObject& tile = row.GetTransform().GetChild(i)->Owner();
-            char number[8];
-            std::snprintf(number, sizeof number, "%03d", index * 4 + int(i) + 1);
+            std::string number = std::to_string(index * 4 + int(i) + 1);
+            number.insert(0, 3 - std::min<size_t>(3, number.size()), '0');
             tile.GetComponentInChildren<engine::ui::Text>()->SetText(number);
         }
     }
@@ -203,7 +226,8 @@ void ExpectColour(const Shot& shot, Vec2 at, Rgb want, const char* what) {
     EXPECT_NEAR(got.b, want.b, 14) << what << " at " << at.x << ", " << at.y;
 }
 
-// A point of an element (or of the whole canvas), as fractions of its rectangle on screen from its top-left corner.
+// A point of an element (or of the whole canvas), as fractions of its rectangle on screen from its top-left
+// corner.
 Vec2 On(engine::Runtime& run, const std::string& path, float fx, float fy) {
     engine::GameObject* root = run.Find("Sample");
     if (!root) return {};
@@ -237,12 +261,21 @@ TEST(UiScreenshot, ASamplePanelWithEveryElementDrawnFromItsOwnPictures) {
     engine::OwnedTemplate sample = run->Templates().Parse(SamplePanel(), "sample panel");
     ASSERT_TRUE(sample);
     run->Instantiate(*sample);
-    auto* list = run->Find("Sample")->GetTransform().Find("Panel/Levels")->Owner().GetComponent<engine::ui::RecyclingListView>();
+    auto* list = run->Find("Sample")
+                     ->GetTransform()
+                     .Find("Panel/Levels")
+                     ->Owner()
+                     .GetComponent<engine::ui::RecyclingListView>();
     Levels levels;
     list->SetDataSource(&levels);
     list->ReloadData();
     list->SetScrollPosition(250);  // a row cut by the top of the view, and one by the bottom
-    run->Find("Sample")->GetTransform().Find("Panel/Buttons/Next")->Owner().GetComponent<engine::ui::Button>()->SetInteractable(false);
+    run->Find("Sample")
+        ->GetTransform()
+        .Find("Panel/Buttons/Next")
+        ->Owner()
+        .GetComponent<engine::ui::Button>()
+        ->SetInteractable(false);
 
     auto frame = [&] {
         engine::InputEvents events;
@@ -274,19 +307,25 @@ TEST(UiScreenshot, ASamplePanelWithEveryElementDrawnFromItsOwnPictures) {
         ASSERT_EQ(shot.surface->w, 540);
         const Rgb stone{244, 235, 220}, green{76, 201, 58}, pressed{63, 175, 48}, grey{169, 172, 180};
         ExpectColour(shot, On(*run, "Panel", 0.04f, 0.2f), stone, "the panel's face");
-        ExpectColour(shot, On(*run, "Panel/Settings/Sound/Switch", 0.15f, 0.5f), green, "a switch that is on");
-        ExpectColour(shot, On(*run, "Panel/Settings/Music/Switch", 0.85f, 0.5f), {154, 163, 182}, "one that is off");
+        ExpectColour(shot, On(*run, "Panel/Settings/Sound/Switch", 0.15f, 0.5f), green,
+                     "a switch that is on");
+        ExpectColour(shot, On(*run, "Panel/Settings/Music/Switch", 0.85f, 0.5f), {154, 163, 182},
+                     "one that is off");
         ExpectColour(shot, On(*run, "Panel/Buttons/Play", 0.12f, 0.75f), green, "a button");
         ExpectColour(shot, On(*run, "Panel/Buttons/Replay", 0.12f, 0.75f), pressed, "the button held down");
-        ExpectColour(shot, On(*run, "Panel/Buttons/Next", 0.12f, 0.75f), grey, "a button that cannot be used");
+        ExpectColour(shot, On(*run, "Panel/Buttons/Next", 0.12f, 0.75f), grey,
+                     "a button that cannot be used");
         ExpectColour(shot, On(*run, "Panel/Volume", 0.1f, 0.45f), {255, 200, 46}, "the slider's fill");
         ExpectColour(shot, On(*run, "Panel/Volume", 0.9f, 0.45f), {90, 97, 116}, "its track past the knob");
         ExpectColour(shot, On(*run, "Panel/Gift", 0.9f, 0.45f), {90, 97, 116}, "the bar's empty end");
         ExpectColour(shot, On(*run, "Panel/Timer", 0.25f, 0.25f), stone, "the timer's swept part");
-        ExpectColour(shot, On(*run, "Panel/Levels", 0.02f, -0.04f), stone, "above the list: its rows are clipped");
-        ExpectColour(shot, On(*run, "Sample", 0.5f, 0.02f), {24, 32, 56}, "the level's background round the panel");
+        ExpectColour(shot, On(*run, "Panel/Levels", 0.02f, -0.04f), stone,
+                     "above the list: its rows are clipped");
+        ExpectColour(shot, On(*run, "Sample", 0.5f, 0.02f), {24, 32, 56},
+                     "the level's background round the panel");
     }
-    const auto* title = run->Find("Sample")->GetTransform().Find("Panel/Title")->Owner().GetComponent<engine::ui::Text>();
+    const auto* title =
+        run->Find("Sample")->GetTransform().Find("Panel/Title")->Owner().GetComponent<engine::ui::Text>();
     EXPECT_EQ(title->Lines(), (std::vector<std::string>{"Réglages"}));
     EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "")) << log.Text();
 

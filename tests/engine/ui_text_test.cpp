@@ -61,18 +61,21 @@ std::string TextBox(const std::string& fields) {
 TEST(UiText, LinesArePlacedByTheAlignment) {
     struct Case {
         int alignment;
-        float x;           // where each line is anchored across
+        float x;  // where each line is anchored across
         engine::TextAlign align;
-        float firstY;      // the first line's middle
+        float firstY;  // the first line's middle
     };
     // Two lines of 50 units each (40 × 1.25).
     const Case cases[] = {
-        {0, 0, engine::TextAlign::Left, 275},     {4, 200, engine::TextAlign::Center, 175},
-        {5, 400, engine::TextAlign::Right, 175},  {7, 200, engine::TextAlign::Center, 75},
+        {0, 0, engine::TextAlign::Left, 275},
+        {4, 200, engine::TextAlign::Center, 175},
+        {5, 400, engine::TextAlign::Right, 175},
+        {7, 200, engine::TextAlign::Center, 75},
     };
     for (const Case& c : cases) {
         UiRun ui;
-        ui.Place(TextBox(R"("text": "first line here\nsecond", "alignment": )" + std::to_string(c.alignment)));
+        ui.Place(
+            TextBox(R"("text": "first line here\nsecond", "alignment": )" + std::to_string(c.alignment)));
         auto& drawn = ui.Frame();
         ASSERT_EQ(drawn.texts.size(), 2u) << c.alignment;
         EXPECT_EQ(drawn.texts[0].text, "first line here");
@@ -90,8 +93,8 @@ TEST(UiText, WrapsToTheRectangleAndBestFitShrinksUntilItFits) {
     ui.Place(TextBox(R"("text": "the knight walks on toward the princess and the gold")"));
     ui.Frame();
     auto* text = ui.Get<Text>("Canvas/T");
-    EXPECT_EQ(text->Lines(), (std::vector<std::string>{"the knight walks", "on toward the", "princess and the",
-                                                       "gold"}));
+    EXPECT_EQ(text->Lines(),
+              (std::vector<std::string>{"the knight walks", "on toward the", "princess and the", "gold"}));
     text->wrap = false;
     ui.Frame();
     EXPECT_EQ(text->Lines().size(), 1u);
@@ -115,7 +118,8 @@ TEST(UiText, WrapsToTheRectangleAndBestFitShrinksUntilItFits) {
 
 TEST(UiText, AnOutlineIsDrawnRoundTheTextAndAShadowBehindIt) {
     UiRun ui;
-    ui.Place(TextBox(R"("text": "IQ 120", "outlineWidth": 4, "shadowOffset": [6, -6], "color": [1, 1, 0, 1])"));
+    ui.Place(
+        TextBox(R"("text": "IQ 120", "outlineWidth": 4, "shadowOffset": [6, -6], "color": [1, 1, 0, 1])"));
     auto* group = ui.Object("Canvas/T")->AddComponent<engine::ui::CanvasGroup>();
     group->SetAlpha(0.5f);
     auto& drawn = ui.Frame();
@@ -187,9 +191,12 @@ TEST_F(Tables, TheLanguageComesFromTheSettingThenTheLocaleThenEnglish) {
         const char* want;
     };
     const Case cases[] = {
-        {nullptr, nullptr, nullptr, "en"},          {nullptr, "fr_FR.UTF-8", nullptr, "fr"},
-        {"en_GB.UTF-8", "fr_FR.UTF-8", nullptr, "en"}, {nullptr, "de_DE.UTF-8", nullptr, "en"},
-        {nullptr, "C", nullptr, "en"},              {nullptr, "en_US.UTF-8", "fr", "fr"},
+        {nullptr, nullptr, nullptr, "en"},
+        {nullptr, "fr_FR.UTF-8", nullptr, "fr"},
+        {"en_GB.UTF-8", "fr_FR.UTF-8", nullptr, "en"},
+        {nullptr, "de_DE.UTF-8", nullptr, "en"},
+        {nullptr, "C", nullptr, "en"},
+        {nullptr, "en_US.UTF-8", "fr", "fr"},
         {nullptr, "fr_CA", "xx", "fr"},
     };
     for (const Case& c : cases) {
@@ -198,7 +205,8 @@ TEST_F(Tables, TheLanguageComesFromTheSettingThenTheLocaleThenEnglish) {
         UiRun ui({540, 960}, root.string());
         if (c.preference) ui->GetPrefs().SetString(Localization::kPreference, c.preference);
         EXPECT_EQ(Localization::Of(*ui.run).Language(), c.want)
-            << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-") << " " << (c.preference ? c.preference : "-");
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-") << " "
+            << (c.preference ? c.preference : "-");
     }
     EXPECT_EQ(Localization::FromLocale("fr_FR.UTF-8@euro"), "fr");
     EXPECT_EQ(Localization::FromLocale("POSIX"), "");
@@ -246,7 +254,8 @@ TEST(UiWords, TheShippedTablesAgreeOnTheirTerms) {
         }
     }
     EXPECT_EQ(seen[0], seen[1]) << "every term in both languages";
-    for (const char* term : {"Level", "Setting", "Sound", "Music", "Vibration", "Coming_soon", "My queen", "Try_Again"})
+    for (const char* term :
+         {"Level", "Setting", "Sound", "Music", "Vibration", "Coming_soon", "My queen", "Try_Again"})
         EXPECT_TRUE(seen[0].count(term)) << term;
 }
 

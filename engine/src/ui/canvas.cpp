@@ -91,8 +91,7 @@ private:
 GameObject* Hit(GameObject& object, const Placement& parent, bool blocks, std::optional<Rect> clip, Vec2 at) {
     const tree::Parts parts = tree::Find(object);
     if (parts.canvas) return nullptr;
-    if (parts.group)
-        blocks = (parts.group->ignoreParentGroups || blocks) && parts.group->blocksRaycasts;
+    if (parts.group) blocks = (parts.group->ignoreParentGroups || blocks) && parts.group->blocksRaycasts;
     const Placement place = parts.rect ? parts.rect->PlaceIn(parent) : parent;
     if (parts.layout) parts.layout->Arrange(place.rect);
     std::optional<Rect> inner = clip;

@@ -7,7 +7,8 @@ void CanvasGroup::Fields(Archive& a) {
     a.Field("interactable", interactable);
     a.Field("blocksRaycasts", blocksRaycasts);
     a.Field("ignoreParentGroups", ignoreParentGroups);
-    if (a.Loading() && !a.RefsOnly() && (alpha < 0 || alpha > 1)) a.Fail("alpha: expected a number from 0 to 1");
+    if (a.Loading() && !a.RefsOnly() && (alpha < 0 || alpha > 1))
+        a.Fail("alpha: expected a number from 0 to 1");
 }
 
 }  // namespace engine::ui

@@ -141,7 +141,8 @@ void Image::RadialFan(Rect r, Vec2 nat, const Affine& m) {
         const float c = 45.0f + 90.0f * float(k);
         if (c > lo + 1e-4f && c < hi - 1e-4f) angles.push_back(c);
     }
-    std::sort(angles.begin() + 1, angles.end(), [&](float x, float y) { return fillClockwise ? x > y : x < y; });
+    std::sort(angles.begin() + 1, angles.end(),
+              [&](float x, float y) { return fillClockwise ? x > y : x < y; });
     angles.push_back(a1);
 
     auto local = [&](Vec2 n) { return Vec2{r.x + (n.x + 1) / 2 * r.width, r.y + (n.y + 1) / 2 * r.height}; };
@@ -190,9 +191,8 @@ void Image::Paint(UiPaint& paint, const Placement& place, float groupAlpha) {
             return;
         }
         for (const SpriteQuad& q : quads)
-            paint.renderer.FillPolygon({q.corners[0].world, q.corners[1].world, q.corners[2].world,
-                                        q.corners[3].world},
-                                       c);
+            paint.renderer.FillPolygon(
+                {q.corners[0].world, q.corners[1].world, q.corners[2].world, q.corners[3].world}, c);
         return;
     }
     const Vec2 scale = m.AxisScale();

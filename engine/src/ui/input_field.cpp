@@ -27,7 +27,9 @@ void InputField::Fields(Archive& a) {
     a.Field("caretBlinkRate", caretBlinkRate);
     if (a.Loading() && !a.RefsOnly()) {
         if (int(contentType) < 0 || int(contentType) > 3)
-            a.Fail("contentType: expected 0 (Standard), 1 (IntegerNumber), 2 (DecimalNumber) or 3 (Alphanumeric)");
+            a.Fail(
+                "contentType: expected 0 (Standard), 1 (IntegerNumber), 2 (DecimalNumber) or 3 "
+                "(Alphanumeric)");
         if (characterLimit < 0) a.Fail("characterLimit: cannot be negative");
     }
 }
@@ -65,9 +67,11 @@ void InputField::Type(const std::string& typed) {
 
 void InputField::Changed() {
     Show();
-    onValueChanged.InvokeGuarded([this](const UiEvent<const std::string&>::Listener& fn,
-                                        const std::string& v) { CallOut(*this, "onValueChanged", [&] { fn(v); }); },
-                                 text);
+    onValueChanged.InvokeGuarded(
+        [this](const UiEvent<const std::string&>::Listener& fn, const std::string& v) {
+            CallOut(*this, "onValueChanged", [&] { fn(v); });
+        },
+        text);
 }
 
 void InputField::SetText(std::string value) {
@@ -89,11 +93,16 @@ void InputField::Focus() {
 }
 
 void InputField::EndEdit() {
+    StopEditing(true);
+}
+
+void InputField::StopEditing(bool notify) {
     if (!focused) return;
     focused = false;
     EventSystem& events = EventSystem::Of(GetGameObject().GetRuntime());
     if (events.Focused() == this) events.SetFocus(nullptr);
     Show();
+    if (!notify) return;
     onEndEdit.InvokeGuarded([this](const UiEvent<const std::string&>::Listener& fn,
                                    const std::string& v) { CallOut(*this, "onEndEdit", [&] { fn(v); }); },
                             text);
@@ -122,15 +131,18 @@ void InputField::Update() {
     if (on != caretShown) Show();
 }
 
+// A field switched off (or going with its screen) drops the keyboard without telling anyone: its
+// listeners may be going too.
 void InputField::OnDisable() {
-    EndEdit();
+    StopEditing(false);
     Selectable::OnDisable();
 }
 
 void InputField::Show() {
     const Runtime& run = GetGameObject().GetRuntime();
     const double period = caretBlinkRate > 0 ? 1.0 / caretBlinkRate : 0;
-    caretShown = focused && (period <= 0 || std::fmod(run.GetTime().unscaledTime - focusTime, period) < period / 2);
+    caretShown =
+        focused && (period <= 0 || std::fmod(run.GetTime().unscaledTime - focusTime, period) < period / 2);
     if (Text* t = textComponent.Get()) t->SetText(caretShown ? text + kCaret : text);
     if (Graphic* p = placeholder.Get()) p->SetEnabled(text.empty() && !focused);
 }

@@ -33,7 +33,8 @@ const std::vector<RectTransform*>& LayoutGroup::Children() {
     for (Transform* t : GetTransform().Children()) {
         GameObject& child = t->Owner();
         if (!child.ActiveSelf()) continue;
-        if (auto* rect = child.GetComponent<RectTransform>(); rect && rect->Enabled()) children.push_back(rect);
+        if (auto* rect = child.GetComponent<RectTransform>(); rect && rect->Enabled())
+            children.push_back(rect);
     }
     return children;
 }

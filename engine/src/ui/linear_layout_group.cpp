@@ -31,7 +31,8 @@ void LinearLayoutGroup::Arrange(const Rect& rect) {
         total += controlAlong ? share : (vertical ? own.y : own.x);
     }
     // A row starts at the left and a column at the top; the block sits by the alignment.
-    float cursor = vertical ? in.y + in.height - (in.height - total) * (1 - f.y) : in.x + (in.width - total) * f.x;
+    float cursor =
+        vertical ? in.y + in.height - (in.height - total) * (1 - f.y) : in.x + (in.width - total) * f.x;
     for (RectTransform* k : kids) {
         const Vec2 own = k->SizeIn(rect);
         const float along = controlAlong ? share : (vertical ? own.y : own.x);

@@ -55,7 +55,8 @@ std::optional<Localization::Table> Localization::Load(const std::string& code) {
     if (!text) return std::nullopt;
     auto j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("terms") || !j["terms"].is_object()) {
-        Log::Error("[Localization] " + path + ".json: expected {\"language\": name, \"terms\": {term: text}}");
+        Log::Error("[Localization] " + path +
+                   ".json: expected {\"language\": name, \"terms\": {term: text}}");
         return std::nullopt;
     }
     Table t;
@@ -119,7 +120,8 @@ const std::string& Localization::Get(std::string_view term) {
                                  " text; shown in English");
                 return it->second;
             }
-    if (first) Log::Warning("[Localization] No text for the term '" + std::string(term) + "'; shown as it is");
+    if (first)
+        Log::Warning("[Localization] No text for the term '" + std::string(term) + "'; shown as it is");
     return *warned.find(term);
 }
 

@@ -33,7 +33,8 @@ Vec2 RectTransform::OffsetMin() const {
 }
 
 Vec2 RectTransform::OffsetMax() const {
-    return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x), anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
+    return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x),
+            anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
 }
 
 // Moving one corner leaves the other where it was.

@@ -12,7 +12,7 @@
 namespace engine::ui {
 
 namespace {
-constexpr float kStopSpeed = 1;     // canvas units a second: slower than this, a coasting list stops
+constexpr float kStopSpeed = 1;       // canvas units a second: slower than this, a coasting list stops
 constexpr float kVelocityBlend = 10;  // how fast the drag's speed follows the finger, per second
 }  // namespace
 
@@ -32,7 +32,8 @@ void RecyclingListView::Fields(Archive& a) {
     a.Field("clip", clip);
     if (a.Loading() && !a.RefsOnly()) {
         if (!(rowSize > 0)) a.Fail("rowSize: expected a number above 0");
-        if (decelerationRate < 0 || decelerationRate > 1) a.Fail("decelerationRate: expected a number from 0 to 1");
+        if (decelerationRate < 0 || decelerationRate > 1)
+            a.Fail("decelerationRate: expected a number from 0 to 1");
     }
 }
 
@@ -91,14 +92,20 @@ std::pair<int, int> RecyclingListView::VisibleRange() const {
     int lo = 0, hi = n;
     while (lo < hi) {  // the first row that ends below the top of the view
         const int mid = (lo + hi) / 2;
-        if (rowEnd(mid) > scroll) hi = mid; else lo = mid + 1;
+        if (rowEnd(mid) > scroll)
+            hi = mid;
+        else
+            lo = mid + 1;
     }
     const int first = lo;
     lo = first;
     hi = n;
     while (lo < hi) {  // the first row that begins at or below the bottom of the view
         const int mid = (lo + hi) / 2;
-        if (offsets[size_t(mid)] >= scroll + view) hi = mid; else lo = mid + 1;
+        if (offsets[size_t(mid)] >= scroll + view)
+            hi = mid;
+        else
+            lo = mid + 1;
     }
     return {first, lo - 1};
 }
@@ -219,7 +226,8 @@ void RecyclingListView::RefreshRows(bool refillAll) {
     bound.swap(kept);
     if (!s) return;
     for (int r = first; r <= last; ++r) {
-        const bool shown = std::any_of(bound.begin(), bound.end(), [r](const Bound& b) { return b.row == r; });
+        const bool shown =
+            std::any_of(bound.begin(), bound.end(), [r](const Bound& b) { return b.row == r; });
         if (shown) continue;
         GameObject* o = TakeRowObject();
         bound.push_back({r, o});

@@ -48,7 +48,9 @@ void Selectable::RefreshLook() {
     const State s = CurrentState();
     switch (transition) {
         case Transition::ColorTint:
-            g->SetTint(s == State::Pressed ? pressedColor : s == State::Disabled ? disabledColor : normalColor);
+            g->SetTint(s == State::Pressed    ? pressedColor
+                       : s == State::Disabled ? disabledColor
+                                              : normalColor);
             break;
         case Transition::SpriteSwap:
             if (auto* image = dynamic_cast<Image*>(g))

@@ -20,7 +20,8 @@ void Slider::Fields(Archive& a) {
     a.Field("handleRect", handleRect);
     if (a.Loading() && !a.RefsOnly()) {
         if (int(direction) < 0 || int(direction) > 3)
-            a.Fail("direction: expected 0 (LeftToRight), 1 (RightToLeft), 2 (BottomToTop) or 3 (TopToBottom)");
+            a.Fail(
+                "direction: expected 0 (LeftToRight), 1 (RightToLeft), 2 (BottomToTop) or 3 (TopToBottom)");
         if (!(maxValue >= minValue)) a.Fail("maxValue: cannot be below minValue");
         value = Clamped(value);
     }
@@ -38,9 +39,9 @@ void Slider::Set(float v, bool notify) {
     value = v;
     UpdateVisuals();
     if (changed && notify)
-        onValueChanged.InvokeGuarded(
-            [this](const UiEvent<float>::Listener& fn, float x) { CallOut(*this, "onValueChanged", [&] { fn(x); }); },
-            v);
+        onValueChanged.InvokeGuarded([this](const UiEvent<float>::Listener& fn,
+                                            float x) { CallOut(*this, "onValueChanged", [&] { fn(x); }); },
+                                     v);
 }
 
 void Slider::SetValue(float v) {

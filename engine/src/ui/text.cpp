@@ -14,8 +14,14 @@ namespace engine::ui {
 namespace {
 
 constexpr float kFitStep = 0.9f;  // each try at best fit is this much smaller
-constexpr Vec2 kOutline[8] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-0.7071f, -0.7071f},
-                              {0.7071f, -0.7071f}, {-0.7071f, 0.7071f}, {0.7071f, 0.7071f}};
+constexpr Vec2 kOutline[8] = {{-1, 0},
+                              {1, 0},
+                              {0, -1},
+                              {0, 1},
+                              {-0.7071f, -0.7071f},
+                              {0.7071f, -0.7071f},
+                              {-0.7071f, 0.7071f},
+                              {0.7071f, 0.7071f}};
 
 // Breaks one paragraph (no line breaks in it) into lines.
 void WrapParagraph(std::string_view p, float width, const Text::Measure& measure,
@@ -37,7 +43,8 @@ void WrapParagraph(std::string_view p, float width, const Text::Measure& measure
         size_t wordEnd = wordStart;
         while (wordEnd < p.size() && p[wordEnd] != ' ') ++wordEnd;
         const std::string_view word = p.substr(wordStart, wordEnd - wordStart);
-        const std::string joined = line.empty() ? std::string(word) : line + std::string(p.substr(i, wordEnd - i));
+        const std::string joined =
+            line.empty() ? std::string(word) : line + std::string(p.substr(i, wordEnd - i));
         if (measure(joined) <= width) {
             line = joined;
         } else if (!line.empty() && measure(word) <= width) {
@@ -97,8 +104,8 @@ std::vector<std::string> Text::Wrap(std::string_view s, float width, const Measu
     size_t start = 0;
     while (true) {
         const size_t nl = s.find('\n', start);
-        WrapParagraph(s.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start), width,
-                      measure, out);
+        WrapParagraph(s.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start),
+                      width, measure, out);
         if (nl == std::string_view::npos) break;
         start = nl + 1;
     }
@@ -120,8 +127,9 @@ void Text::Paint(UiPaint& paint, const Placement& place, float groupAlpha) {
     auto layout = [&](float s) {
         const float pixels = s * scale.y * paint.pixelsPerUnit;
         const float back = scale.x * paint.pixelsPerUnit;
-        lines = Wrap(shown, wrap ? r.width : 0,
-                     [&](std::string_view line) { return paint.renderer.TextWidth(std::string(line), pixels) / back; });
+        lines = Wrap(shown, wrap ? r.width : 0, [&](std::string_view line) {
+            return paint.renderer.TextWidth(std::string(line), pixels) / back;
+        });
     };
     layout(size);
     if (bestFit) {
@@ -143,7 +151,9 @@ void Text::Paint(UiPaint& paint, const Placement& place, float groupAlpha) {
     const Vec2 f = AlignmentFactors(alignment);
     const float blockHeight = lineHeight * float(lines.size());
     const float top = r.y + r.height - (r.height - blockHeight) * (1 - f.y);
-    const TextAlign align = f.x < 0.25f ? TextAlign::Left : f.x > 0.75f ? TextAlign::Right : TextAlign::Center;
+    const TextAlign align = f.x < 0.25f   ? TextAlign::Left
+                            : f.x > 0.75f ? TextAlign::Right
+                                          : TextAlign::Center;
     const float x = r.x + r.width * f.x;
     const float height = size * scale.y;
     Renderer& out = paint.renderer;

@@ -25,9 +25,9 @@ void Toggle::SetIsOnWithoutNotify(bool value) {
 void Toggle::SetIsOn(bool value) {
     if (value == isOn) return;
     SetIsOnWithoutNotify(value);
-    onValueChanged.InvokeGuarded(
-        [this](const UiEvent<bool>::Listener& fn, bool v) { CallOut(*this, "onValueChanged", [&] { fn(v); }); },
-        value);
+    onValueChanged.InvokeGuarded([this](const UiEvent<bool>::Listener& fn,
+                                        bool v) { CallOut(*this, "onValueChanged", [&] { fn(v); }); },
+                                 value);
 }
 
 void Toggle::OnClick(const UiPointerEvent&) {

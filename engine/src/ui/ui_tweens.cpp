@@ -52,8 +52,8 @@ Tween Vec2Of(RectTransform& rect, Get get, Set set, Vec2 to, float duration) {
 
 Tween FadeTo(CanvasGroup& group, float alpha, float duration) {
     return FloatOf(
-        group, [](CanvasGroup& g) { return g.Alpha(); }, [](CanvasGroup& g, float v) { g.SetAlpha(v); }, alpha,
-        duration);
+        group, [](CanvasGroup& g) { return g.Alpha(); }, [](CanvasGroup& g, float v) { g.SetAlpha(v); },
+        alpha, duration);
 }
 
 Tween FadeTo(Graphic& graphic, float alpha, float duration) {
@@ -87,8 +87,8 @@ Tween MoveAnchoredTo(RectTransform& rect, Vec2 to, float duration) {
 
 Tween SizeTo(RectTransform& rect, Vec2 sizeDelta, float duration) {
     return Vec2Of(
-        rect, [](RectTransform& r) { return r.SizeDelta(); }, [](RectTransform& r, Vec2 v) { r.SetSizeDelta(v); },
-        sizeDelta, duration);
+        rect, [](RectTransform& r) { return r.SizeDelta(); },
+        [](RectTransform& r, Vec2 v) { r.SetSizeDelta(v); }, sizeDelta, duration);
 }
 
 Tween ScaleTo(RectTransform& rect, Vec2 scale, float duration) {

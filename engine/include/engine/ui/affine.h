@@ -12,13 +12,15 @@ struct Affine {
     static constexpr Affine Identity() { return {}; }
     static constexpr Affine Translation(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
     // The images of the unit axes, then the origin.
-    static constexpr Affine FromAxes(Vec2 x, Vec2 y, Vec2 origin) { return {x.x, x.y, y.x, y.y, origin.x, origin.y}; }
+    static constexpr Affine FromAxes(Vec2 x, Vec2 y, Vec2 origin) {
+        return {x.x, x.y, y.x, y.y, origin.x, origin.y};
+    }
 
     constexpr Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     constexpr Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     constexpr Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     constexpr float Determinant() const { return a * d - b * c; }
     // False when the map squashes the plane to a line (a scale of zero): nothing maps back.

@@ -41,8 +41,8 @@ public:
     std::string sprite;          // asset path without ".svg"; empty: a flat colour
     std::string overrideSprite;  // drawn instead of `sprite` while set (a control's look); not stored
     DrawMode drawMode = DrawMode::Simple;
-    Border border;              // nine-slice margins in picture units, [left, bottom, right, top]
-    float pixelsPerUnit = 1;    // picture units per canvas unit
+    Border border;                // nine-slice margins in picture units, [left, bottom, right, top]
+    float pixelsPerUnit = 1;      // picture units per canvas unit
     bool preserveAspect = false;  // simple pictures keep their shape, centred in the rectangle
     FillMethod fillMethod = FillMethod::None;
     int fillOrigin = 0;

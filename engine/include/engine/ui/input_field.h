@@ -1,7 +1,8 @@
 #pragma once
 // A one-line text the player types into. A click gives it the keyboard; typed characters are
 // added (filtered by the content type, up to the character limit), Backspace takes the last one
-// off, Enter or Escape or a press anywhere else ends the edit. The text shows in `textComponent`
+// off, Enter or Escape or a press anywhere else ends the edit (switching the field off ends it
+// quietly). The text shows in `textComponent`
 // with a blinking caret while editing; `placeholder` shows while it is empty and not edited.
 #include <string>
 
@@ -50,6 +51,7 @@ private:
     void Show();
     void Type(const std::string& typed);
     void Changed();  // shows the text and tells the listeners
+    void StopEditing(bool notify);
 
     std::string text;
     bool focused = false;

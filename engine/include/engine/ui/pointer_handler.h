@@ -18,9 +18,9 @@ class Canvas;
 class RectTransform;
 
 struct UiPointerEvent {
-    Vec2 screen;       // pixels, top-left origin
-    Vec2 pressScreen;  // where the press began
-    Vec2 delta;        // pixels moved since the press's previous event
+    Vec2 screen;                     // pixels, top-left origin
+    Vec2 pressScreen;                // where the press began
+    Vec2 delta;                      // pixels moved since the press's previous event
     const Canvas* canvas = nullptr;  // the canvas the press went to
     GameObject* target = nullptr;    // the element the press began on
 
