@@ -199,7 +199,9 @@ TEST_F(UiDraw, HierarchyOrderGroupsAndNestedCanvasesDecideWhatIsDrawnOverWhat) {
     EXPECT_EQ(drawn.order,
               (std::vector<std::string>{"sprite", "text:child", "text:deep", "text:front", "text:popup"}));
     for (const auto& t : drawn.texts) {
-        if (t.text == "deep") EXPECT_NEAR(t.color.a, 0.2f, 1e-5f) << "0.8 under two halves";
+        if (t.text == "deep") {
+            EXPECT_NEAR(t.color.a, 0.2f, 1e-5f) << "0.8 under two halves";
+        }
     }
 }
 
