@@ -59,6 +59,15 @@ public:
     // height: text height in world units.
     virtual void Text(const std::string& text, Vec2 position, float height, Color color,
                       TextAlign align = TextAlign::Center) = 0;
+    // The same with an outline `outlineWidth` world units wide round the letters. Backends that
+    // can draw the two as one picture do (the software renderer pays for every copy).
+    virtual void OutlinedText(const std::string& text, Vec2 position, float height, Color color,
+                              Color outline, float outlineWidth, TextAlign align = TextAlign::Center) {
+        constexpr float d = 0.7071f;
+        const Vec2 around[8] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-d, -d}, {d, -d}, {-d, d}, {d, d}};
+        for (Vec2 a : around) Text(text, position + a * outlineWidth, height, outline, align);
+        Text(text, position, height, color, align);
+    }
     // Backends that show nothing draw no pictures.
     virtual void DrawSprite(const SpriteDraw&) {}
     // Screen-space versions for overlays: pixels from the top-left corner.

@@ -14,14 +14,6 @@ namespace engine::ui {
 namespace {
 
 constexpr float kFitStep = 0.9f;  // each try at best fit is this much smaller
-constexpr Vec2 kOutline[8] = {{-1, 0},
-                              {1, 0},
-                              {0, -1},
-                              {0, 1},
-                              {-0.7071f, -0.7071f},
-                              {0.7071f, -0.7071f},
-                              {-0.7071f, 0.7071f},
-                              {0.7071f, 0.7071f}};
 
 // Breaks one paragraph (no line breaks in it) into lines.
 void WrapParagraph(std::string_view p, float width, const Text::Measure& measure,
@@ -168,7 +160,11 @@ void Text::Paint(UiPaint& paint, const Placement& place, float groupAlpha) {
         drawAll(shadowOffset, {shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * alpha});
     if (outlineWidth > 0 && outlineColor.a > 0) {
         const engine::Color o{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * alpha};
-        for (Vec2 d : kOutline) drawAll(d * outlineWidth, o);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Vec2 at = place.toCanvas.Apply({x, top - (float(i) + 0.5f) * lineHeight});
+            out.OutlinedText(lines[i], at, height, c, o, outlineWidth * scale.y, align);
+        }
+        return;
     }
     drawAll({}, c);
 }
