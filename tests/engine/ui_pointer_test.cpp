@@ -106,7 +106,7 @@ struct LevelUnderButton : ::testing::Test {
                          Box("Shade", 0, 0, 1080, 1920, R"({"type": "Image", "color": [0, 0, 0, 0.5]})")));
         ui.Object("Hud/Shade")->SetActive(false);
         button = ui.Get<Button>("Hud/Button");
-        button->OnClickEvent().AddListener([this] { ++clicks; });
+        button->OnClick().AddListener([this] { ++clicks; });
     }
 };
 
@@ -191,8 +191,8 @@ TEST(UiPointer, AListenerThatThrowsIsLoggedAndTheOthersStillHearTheClick) {
     ui.Place(CanvasOf("Hud", 0, Box("Button", 0, 0, 200, 200, R"({"type": "Image"}, {"type": "Button"})")));
     auto* button = ui.Get<Button>("Hud/Button");
     int heard = 0;
-    button->OnClickEvent().AddListener([] { throw std::runtime_error("broken screen"); });
-    button->OnClickEvent().AddListener([&] { ++heard; });
+    button->OnClick().AddListener([] { throw std::runtime_error("broken screen"); });
+    button->OnClick().AddListener([&] { ++heard; });
     engine::LogCapture log;
     ui.Tap(Screen(100, 100));
     EXPECT_EQ(heard, 1);
@@ -206,8 +206,8 @@ struct ButtonRows : engine::ui::ListDataSource {
     int RowCount(engine::ui::RecyclingListView&) override { return 50; }
     void FillRow(engine::ui::RecyclingListView&, engine::GameObject& row, int index) override {
         auto* b = row.GetComponent<Button>();
-        b->OnClickEvent().RemoveAllListeners();
-        b->OnClickEvent().AddListener([this, index] { clicked.push_back(index); });
+        b->OnClick().RemoveAllListeners();
+        b->OnClick().AddListener([this, index] { clicked.push_back(index); });
     }
 };
 

@@ -163,7 +163,7 @@ void EventSystem::Down(const UiPointerEvent& at, GameObject* hit) {
     Component* owner = nullptr;
     pressHandler = NearestHandler<PointerHandler>(hit, &owner);
     pressHandlerId = owner ? owner->Id() : ObjectId{};
-    if (pressHandler) CallOut(*owner, "OnPress", [&] { pressHandler->OnPress(ev); });
+    if (pressHandler) CallOut(*owner, "OnUiPress", [&] { pressHandler->OnUiPress(ev); });
 }
 
 void EventSystem::Move(UiPointerEvent& ev) {
@@ -179,13 +179,13 @@ void EventSystem::Move(UiPointerEvent& ev) {
     }
     PointerHandler* h = Alive(pressHandler, pressHandlerId);
     if (h && h->KeepsDrags()) {
-        CallOut("EventSystem", "OnPressDrag", [&] { h->OnPressDrag(ev); });
+        CallOut("EventSystem", "OnUiDrag", [&] { h->OnUiDrag(ev); });
         return;
     }
     if ((ev.screen - pressScreen).Magnitude() > dragThreshold) {
         Component* owner = nullptr;
         if (ScrollHandler* s = NearestHandler<ScrollHandler>(pressTarget.Get(), &owner)) {
-            if (h) CallOut("EventSystem", "OnPressCancel", [&] { h->OnPressCancel(); });
+            if (h) CallOut("EventSystem", "OnUiCancel", [&] { h->OnUiCancel(); });
             pressHandler = nullptr;
             pressHandlerId = {};
             scrolling = true;
@@ -197,7 +197,7 @@ void EventSystem::Move(UiPointerEvent& ev) {
             return;
         }
     }
-    if (h) CallOut("EventSystem", "OnPressDrag", [&] { h->OnPressDrag(ev); });
+    if (h) CallOut("EventSystem", "OnUiDrag", [&] { h->OnUiDrag(ev); });
 }
 
 void EventSystem::Up(const UiPointerEvent& at) {
@@ -217,13 +217,13 @@ void EventSystem::Up(const UiPointerEvent& at) {
         return;
     }
     if (!h) return;
-    CallOut("EventSystem", "OnRelease", [&] { h->OnRelease(ev); });
+    CallOut("EventSystem", "OnUiRelease", [&] { h->OnUiRelease(ev); });
     // A click is a release over the handler that took the press.
     if (!Object::Find(pressHandlerId)) return;
     Component* owner = nullptr;
     GameObject* over = Raycast(ev.screen);
     if (over && NearestHandler<PointerHandler>(over, &owner) == h)
-        CallOut(*owner, "OnClick", [&] { h->OnClick(ev); });
+        CallOut(*owner, "OnUiClick", [&] { h->OnUiClick(ev); });
 }
 
 }  // namespace engine::ui

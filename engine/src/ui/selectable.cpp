@@ -63,7 +63,7 @@ void Selectable::RefreshLook() {
     }
 }
 
-void Selectable::OnPress(const UiPointerEvent&) {
+void Selectable::OnUiPress(const UiPointerEvent&) {
     if (!IsInteractable() || pressed) return;
     pressed = true;
     if (pressScale != 1) {
@@ -81,11 +81,11 @@ void Selectable::EndPress() {
     RefreshLook();
 }
 
-void Selectable::OnRelease(const UiPointerEvent&) {
+void Selectable::OnUiRelease(const UiPointerEvent&) {
     EndPress();
 }
 
-void Selectable::OnPressCancel() {
+void Selectable::OnUiCancel() {
     EndPress();
 }
 

@@ -96,12 +96,12 @@ void Slider::FromPointer(const UiPointerEvent& ev) {
     SetNormalizedValue(t);
 }
 
-void Slider::OnPress(const UiPointerEvent& ev) {
-    Selectable::OnPress(ev);
+void Slider::OnUiPress(const UiPointerEvent& ev) {
+    Selectable::OnUiPress(ev);
     FromPointer(ev);
 }
 
-void Slider::OnPressDrag(const UiPointerEvent& ev) {
+void Slider::OnUiDrag(const UiPointerEvent& ev) {
     FromPointer(ev);
 }
 

@@ -30,7 +30,7 @@ void Toggle::SetIsOn(bool value) {
                                  value);
 }
 
-void Toggle::OnClick(const UiPointerEvent&) {
+void Toggle::OnUiClick(const UiPointerEvent&) {
     if (!IsInteractable()) return;
     PlayClickSound();
     SetIsOn(!isOn);

@@ -8,11 +8,11 @@ namespace engine::ui {
 class Button : public Selectable {
     ENGINE_COMPONENT(Button)
 public:
-    UiEvent<>& OnClickEvent() { return onClick; }
+    UiEvent<>& OnClick() { return onClick; }
     // What a click does, when the button is interactable.
     void Click();
 
-    void OnClick(const UiPointerEvent&) override { Click(); }
+    void OnUiClick(const UiPointerEvent&) override { Click(); }
 
 private:
     UiEvent<> onClick;

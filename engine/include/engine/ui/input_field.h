@@ -38,7 +38,7 @@ public:
     ContentType contentType = ContentType::Standard;
     float caretBlinkRate = 0.85f;  // blinks per second
 
-    void OnClick(const UiPointerEvent&) override { Focus(); }
+    void OnUiClick(const UiPointerEvent&) override { Focus(); }
     // Whether a character may be typed after `before` (the text so far).
     static bool Accepts(ContentType type, const std::string& before, char32_t c);
 

@@ -29,6 +29,7 @@ public:
     // The run's table, chosen and loaded on first use.
     static Localization& Of(Runtime& runtime);
 
+    // The text stays valid until the language changes.
     const std::string& Get(std::string_view term);
     bool Has(std::string_view term) const;  // in the current language, without falling back
     const std::string& Language() const { return language; }

@@ -4,7 +4,7 @@
 // keeps the press with that handler until the release.
 //
 // A press that moves more than a few pixels inside something that scrolls (a ScrollHandler
-// above it) becomes a scroll: the handler hears OnPressCancel and nothing more of it, unless it
+// above it) becomes a scroll: the handler hears OnUiCancel and nothing more of it, unless it
 // keeps drags itself (a slider's knob, a row of stars).
 #include "engine/math.h"
 
@@ -32,14 +32,14 @@ struct UiPointerEvent {
 class PointerHandler {
 public:
     virtual ~PointerHandler() = default;
-    virtual void OnPress(const UiPointerEvent&) {}
+    virtual void OnUiPress(const UiPointerEvent&) {}
     // Moves while the press is this handler's.
-    virtual void OnPressDrag(const UiPointerEvent&) {}
-    virtual void OnRelease(const UiPointerEvent&) {}
+    virtual void OnUiDrag(const UiPointerEvent&) {}
+    virtual void OnUiRelease(const UiPointerEvent&) {}
     // Released over the same handler it was pressed on, without having become a scroll.
-    virtual void OnClick(const UiPointerEvent&) {}
+    virtual void OnUiClick(const UiPointerEvent&) {}
     // A scroll took the press: no release or click follows.
-    virtual void OnPressCancel() {}
+    virtual void OnUiCancel() {}
     // True for handlers whose drags are their own business: a scroll never takes their press.
     virtual bool KeepsDrags() const { return false; }
 };

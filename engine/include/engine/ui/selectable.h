@@ -44,9 +44,9 @@ public:
     std::string clickSound;      // handed to the event system's click-sound hook on a click
     bool playClickSound = true;
 
-    void OnPress(const UiPointerEvent&) override;
-    void OnRelease(const UiPointerEvent&) override;
-    void OnPressCancel() override;
+    void OnUiPress(const UiPointerEvent&) override;
+    void OnUiRelease(const UiPointerEvent&) override;
+    void OnUiCancel() override;
 
 protected:
     void OnDisable() override;

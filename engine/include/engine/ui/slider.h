@@ -31,8 +31,8 @@ public:
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
 
-    void OnPress(const UiPointerEvent& ev) override;
-    void OnPressDrag(const UiPointerEvent& ev) override;
+    void OnUiPress(const UiPointerEvent& ev) override;
+    void OnUiDrag(const UiPointerEvent& ev) override;
     bool KeepsDrags() const override { return true; }
 
 protected:

@@ -21,7 +21,7 @@ public:
     Ref<Graphic> graphic;
     Ref<Graphic> offGraphic;
 
-    void OnClick(const UiPointerEvent&) override;
+    void OnUiClick(const UiPointerEvent&) override;
 
 protected:
     void Awake() override { ShowValue(); }

@@ -1,3 +1,5 @@
+// The interface in the real window backend (SDL's dummy driver, the software renderer).
+//
 // A sample panel with every kind of element, drawn by the real window backend (SDL's dummy
 // driver, the software renderer) from the interface's own SVG pictures, saved as a picture to
 // look at, and probed where its colours are known: the panel, the switches on and off, a
@@ -346,6 +348,72 @@ TEST(UiScreenshot, ASamplePanelWithEveryElementDrawnFromItsOwnPictures) {
     ExpectColour(wide, {200, 360}, {20, 23, 38}, "the letterbox bar");
     ExpectColour(wide, On(*run, "Panel", 0.04f, 0.2f), {244, 235, 220}, "the panel, smaller, in the middle");
     EXPECT_NEAR(On(*run, "Sample", 0, 0).x, 437.5f, 0.01f);
+}
+
+// Typing reaches a text field from the window's own events, as the keyboard sends them.
+TEST(UiWindow, CharactersTypedInTheWindowGoIntoTheFieldWithTheKeyboard) {
+    ScopedEnv env;
+    env.Set("SDL_VIDEODRIVER", "dummy");
+    env.Set("SDL_RENDER_DRIVER", "software");
+    env.Set("SDL_AUDIODRIVER", "dummy");
+    std::string error;
+    std::unique_ptr<engine::Backend> backend = engine::MakeSdlBackend({"Pinfall test", 540, 960}, &error);
+    ASSERT_NE(backend, nullptr) << error;
+    engine::ManualClock clock;
+    engine::RuntimeOptions o;
+    o.assetsRoot = PINFALL_ASSETS_DIR;
+    o.backend = backend.get();
+    o.clock = &clock;
+    auto run = std::make_unique<engine::Runtime>(o);
+    engine::OwnedTemplate menu = run->Templates().Parse(
+        Node("Sample", R"({"type": "Canvas"})",
+             Node("Field", Fill() + R"(, {"type": "Image"}, {"type": "InputField", "textComponent": "Field"},
+                                        {"type": "Text", "fontSize": 60})")),
+        "test menu");
+    ASSERT_TRUE(menu);
+    run->Instantiate(*menu);
+    auto* field = run->Find("Field")->GetComponent<engine::ui::InputField>();
+    auto frame = [&] {
+        engine::InputEvents events;
+        EXPECT_TRUE(backend->PollEvents(events));
+        run->GetInput().Push(events);
+        run->Frame(0.02f);
+        return events;
+    };
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    auto text = [&](const char* s) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", s);
+        push(e);
+    };
+    auto key = [&](SDL_Keycode k, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = k;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
+        push(e);
+    };
+
+    run->GetInput().Push(engine::PointerInput{engine::PointerPhase::Down, {270, 480}});
+    frame();
+    run->GetInput().Push(engine::PointerInput{engine::PointerPhase::Up, {270, 480}});
+    frame();
+    ASSERT_TRUE(field->IsFocused());
+    text("Lv ");
+    text("é1");
+    EXPECT_EQ(frame().text, "Lv é1");
+    EXPECT_EQ(field->GetText(), "Lv é1");
+    key(SDLK_BACKSPACE, true);
+    frame();
+    key(SDLK_BACKSPACE, false);
+    key(SDLK_BACKSPACE, true);
+    frame();
+    EXPECT_EQ(field->GetText(), "Lv ") << "a character at a time, accents and all";
+    key(SDLK_RETURN, true);
+    frame();
+    EXPECT_FALSE(field->IsFocused());
 }
 
 }  // namespace
