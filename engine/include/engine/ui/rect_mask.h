@@ -1,5 +1,6 @@
 #pragma once
-// Clips the element's children to its rectangle, for drawing and for the pointer alike.
+// Clips the element's children to its rectangle (its upright bounds when turned), for drawing and
+// for the pointer alike.
 #include "engine/component.h"
 
 namespace engine::ui {
