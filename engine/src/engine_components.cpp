@@ -3,6 +3,7 @@
 #include "engine/registry.h"
 #include "engine/skeleton.h"
 #include "engine/sprite_renderer.h"
+#include "engine/ui/ui.h"
 
 namespace engine {
 
@@ -11,6 +12,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<SpriteRenderer>();
     RegisterSkeletonComponents(registry);
     RegisterPhysicsComponents(registry);
+    ui::RegisterUiComponents(registry);
 }
 
 }  // namespace engine

@@ -61,6 +61,15 @@ public:
     // height: text height in world units.
     virtual void Text(const std::string& text, Vec2 position, float height, Color color,
                       TextAlign align = TextAlign::Center) = 0;
+    // The same with an outline `outlineWidth` world units wide round the letters. Backends that
+    // can draw the two as one picture do (the software renderer pays for every copy).
+    virtual void OutlinedText(const std::string& text, Vec2 position, float height, Color color,
+                              Color outline, float outlineWidth, TextAlign align = TextAlign::Center) {
+        constexpr float d = 0.7071f;
+        const Vec2 around[8] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-d, -d}, {d, -d}, {-d, d}, {d, d}};
+        for (Vec2 a : around) Text(text, position + a * outlineWidth, height, outline, align);
+        Text(text, position, height, color, align);
+    }
     // Backends that show nothing draw no pictures.
     virtual void DrawSprite(const SpriteDraw&) {}
     // Screen-space versions for overlays: pixels from the top-left corner.
@@ -68,6 +77,16 @@ public:
     virtual void ScreenText(const std::string& text, Vec2 pixels, float pixelHeight, Color color,
                             TextAlign align = TextAlign::Left) = 0;
     virtual Vec2 ScreenSize() const = 0;  // pixels; a window's follows its size
+    // The width in pixels of one line of text drawn at a pixel height. Backends without a font
+    // guess from the number of characters, so layouts come out the same on every run.
+    virtual float TextWidth(const std::string& text, float pixelHeight) {
+        size_t characters = 0;
+        for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+        return 0.55f * pixelHeight * static_cast<float>(characters);
+    }
+    // Until called again, drawing lands only inside this screen rectangle (pixels, its top-left
+    // corner and size); nullopt lifts the clip. Backends that show nothing ignore it.
+    virtual void SetClip(std::optional<Rect> /*pixels*/) {}
 
 protected:
     View view;
@@ -111,10 +130,12 @@ struct KeyInput {
 struct InputEvents {
     std::vector<PointerInput> pointer;
     std::vector<KeyInput> keys;
+    std::string text;             // characters typed, UTF-8, for text fields
     std::optional<Vec2> resized;  // the new screen size when the window changed size
     void Clear() {
         pointer.clear();
         keys.clear();
+        text.clear();
         resized.reset();
     }
 };
