@@ -1,4 +1,5 @@
 #include "engine/camera.h"
+#include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/registry.h"
 #include "engine/skeleton.h"
@@ -11,6 +12,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<SpriteRenderer>();
     RegisterSkeletonComponents(registry);
     RegisterPhysicsComponents(registry);
+    RegisterParticleComponents(registry);
 }
 
 }  // namespace engine

@@ -30,6 +30,16 @@ struct SpriteQuad {
     SpriteVertex corners[4];
 };
 
+// A picture the game made itself this frame (a liquid's surface): straight, not premultiplied,
+// RGBA bytes, rows from the top. The backend stretches it over `world`.
+struct ImageDraw {
+    const uint8_t* pixels = nullptr;
+    int width = 0, height = 0;
+    Rect world;          // lower-left corner and size, in world units
+    uint64_t key = 0;    // the same for the same drawer every frame, so a backend can keep its texture
+    bool smooth = true;  // filtered when stretched
+};
+
 struct SpriteDraw {
     const Sprite* sprite = nullptr;
     // World units one picture unit spans along the picture's x and y as drawn. The backend
@@ -61,6 +71,7 @@ public:
                       TextAlign align = TextAlign::Center) = 0;
     // Backends that show nothing draw no pictures.
     virtual void DrawSprite(const SpriteDraw&) {}
+    virtual void DrawImage(const ImageDraw&) {}
     // Screen-space versions for overlays: pixels from the top-left corner.
     virtual void ScreenFillRect(Rect pixels, Color color) = 0;
     virtual void ScreenText(const std::string& text, Vec2 pixels, float pixelHeight, Color color,
