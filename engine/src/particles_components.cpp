@@ -95,6 +95,10 @@ Vec2 ParticleBody2D::Velocity() const {
     return solver && slot >= 0 ? solver->Velocity(slot) : velocity;
 }
 
+Vec2 ParticleBody2D::ImpactVelocity() const {
+    return solver && slot >= 0 ? solver->ImpactVelocity(slot) : velocity;
+}
+
 void ParticleBody2D::SetVelocity(Vec2 v) {
     velocity = v;
     if (solver && slot >= 0) solver->SetVelocity(slot, v);

@@ -22,7 +22,9 @@ class Runtime;
 
 namespace engine::particles_detail {
 
-// A pair of colliders by id, the lower id first, so a pair reads the same from both sides.
+// A pair of colliders by the solver's own serial numbers, the lower first, so a pair reads the
+// same from both sides. Serials, not object ids: ids come from a table the whole process shares,
+// and the order of contacts must be the same in every run of a scene, even two in one process.
 struct PairKey {
     uint64_t a = 0, b = 0;
     bool operator==(const PairKey&) const = default;
@@ -31,9 +33,6 @@ struct PairKey {
 
 inline uint64_t Pack(ObjectId id) {
     return (uint64_t(id.index) << 32) | id.generation;
-}
-inline ObjectId Unpack(uint64_t v) {
-    return ObjectId{uint32_t(v >> 32), uint32_t(v)};
 }
 
 // A contact found this step, with what its enter call needs.
@@ -44,6 +43,7 @@ struct Found {
     // The two sides as the key orders them: particle slot (or -1) and collider.
     Collider2D* colliderA = nullptr;
     Collider2D* colliderB = nullptr;
+    ObjectId idA, idB;
     Vec2 point;
     Vec2 normal;  // from a toward b
     float separation = 0;
@@ -55,6 +55,7 @@ struct ShapeBody {
     Collider2D* collider = nullptr;
     Rigidbody2D* body = nullptr;  // nullptr for a collider without one
     ObjectId id;
+    uint64_t serial = 0;
     int layer = 0;
     bool trigger = false;
     bool dynamic = false;  // takes impulses back from the particles
@@ -99,6 +100,9 @@ public:
     void RefreshShape(ParticleBody2D& body);
 
     Vec2 Velocity(int slot) const { return {vx[slot], vy[slot]}; }
+    Vec2 ImpactVelocity(int slot) const {
+        return size_t(slot) < ivx.size() ? Vec2{ivx[size_t(slot)], ivy[size_t(slot)]} : Velocity(slot);
+    }
     void SetVelocity(int slot, Vec2 v);
     void AddForce(int slot, Vec2 f, ForceMode2D mode);
     Vec2 Position(int slot) const { return {x[slot], y[slot]}; }
@@ -225,8 +229,14 @@ private:
     std::vector<ShapeHit> hits;
 
     std::vector<Found> found;
-    std::vector<PairKey> touching;  // sorted: the pairs announced and not yet left
-    std::vector<uint8_t> touchingTrigger;
+    struct Touch {
+        PairKey key;
+        ObjectId a, b;
+        bool trigger = false;
+    };
+    std::vector<Touch> touching;  // sorted by key: the pairs announced and not yet left
+    uint64_t nextSerial = 0;
+    std::unordered_map<uint64_t, uint64_t> shapeSerials, nextShapeSerials;  // collider id → serial
     struct Event {
         bool enter = false;
         Found data;

@@ -19,9 +19,10 @@ constexpr float kEnterMargin = 0.1f;  // of the radii: how near two circles must
 constexpr float kStayMargin = 0.35f;  // … and how far they may part and still touch
 constexpr int kGrainIterations = 3;
 constexpr int kBodyIterations = 4;
-constexpr float kMaxPush = 0.1f;      // of a rest distance, per neighbour and step
-constexpr float kSupportBias = 0.2f;  // how much of an overlap a carried body is pushed out per step
-constexpr float kSlop = 0.005f;       // overlap left alone, so resting contacts do not jitter
+constexpr float kMaxDepenetration = 1;  // m/s at which old overlaps between grains are eased out
+constexpr float kMaxPush = 0.1f;        // of a rest distance, per neighbour and step
+constexpr float kSupportBias = 0.2f;    // how much of an overlap a carried body is pushed out per step
+constexpr float kSlop = 0.005f;         // overlap left alone, so resting contacts do not jitter
 
 inline float Cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
@@ -165,10 +166,14 @@ void Solver::GatherShapes() {
     const Vec2 size{hx - lx + 2 * margin, hy - ly + 2 * margin};
     std::vector<Collider2D*> found =
         physics->OverlapBoxAll(center, size, 0, LayerMask{0xFFFFFFFFu}, QueryTriggers::Collide);
-    // By id, not by where the broad phase happened to keep them.
-    std::sort(found.begin(), found.end(),
-              [](const Collider2D* a, const Collider2D* b) { return Pack(a->Id()) < Pack(b->Id()); });
+    // In the order the world's broad phase keeps them, which is the same in every run of a scene;
+    // a collider keeps its serial while it stays near the particles.
+    nextShapeSerials.clear();
     for (Collider2D* c : found) {
+        const uint64_t packed = Pack(c->Id());
+        auto known = shapeSerials.find(packed);
+        const uint64_t serial = known != shapeSerials.end() ? known->second : ++nextSerial;
+        nextShapeSerials[packed] = serial;
         const Transform& t = c->GetTransform();
         const Vec3 o = t.TransformPoint({0, 0, 0});
         const Vec2 ex = (t.TransformPoint({1, 0, 0}) - o).XY(), ey = (t.TransformPoint({0, 1, 0}) - o).XY();
@@ -184,6 +189,7 @@ void Solver::GatherShapes() {
         ShapeBody sb;
         sb.collider = c;
         sb.id = c->Id();
+        sb.serial = serial;
         sb.layer = c->GetGameObject().Layer();
         sb.trigger = c->IsTrigger();
         sb.friction = c->Friction();
@@ -258,6 +264,7 @@ void Solver::GatherShapes() {
         }
     }
     normals.resize(verts.size());
+    shapeSerials.swap(nextShapeSerials);
 }
 
 // ---- forces and the grid ----------------------------------------------------------------------
@@ -523,7 +530,14 @@ void Solver::Relax(float dt) {
             if (w <= 0) continue;
             const float d = std::sqrt(d2);
             const float nx = d > 1e-7f ? dx / d : 0, ny = d > 1e-7f ? dy / d : 1;
-            const float depth = rr - d;
+            // An overlap the pair already had when the step began (a stone set down on another)
+            // is eased out at a walking pace instead of flinging them apart; what this step's
+            // motion pressed in goes at once.
+            const float bx = px[j] - px[i], by = py[j] - py[i];
+            const float before = rr - std::sqrt(bx * bx + by * by);
+            const float allowed = std::max(before - kMaxDepenetration * dt, 0.0f);
+            const float depth = rr - allowed - d;
+            if (depth <= 0) continue;
             const float si = wi / w, sj = wj / w;
             X[i] -= nx * depth * si;
             Y[i] -= ny * depth * si;
@@ -612,9 +626,11 @@ void Solver::CollideShapes(float dt) {
                 auto report = [&](ParticleCollider2D* mine, float rad, bool trigger) {
                     if (!mine || d >= rad * (1 + kStayMargin)) return;
                     Found f;
-                    const uint64_t ia = Pack(mine->Id()), ib = Pack(s.id);
+                    const uint64_t ia = mine->serial, ib = s.serial;
                     const bool mineFirst = ia < ib;
                     f.key = mineFirst ? PairKey{ia, ib} : PairKey{ib, ia};
+                    f.idA = mineFirst ? mine->Id() : s.id;
+                    f.idB = mineFirst ? s.id : mine->Id();
                     f.trigger = trigger;
                     f.entering = d < rad * (1 + kEnterMargin);
                     f.colliderA = mineFirst ? static_cast<Collider2D*>(mine) : s.collider;
@@ -714,7 +730,9 @@ void Solver::CoupleBodies(float dt) {
     for (ShapeHit& h : hits) {
         h.jn = h.jt = 0;
         const size_t i = size_t(h.slot);
-        h.carried = (supported[i] && grain[i]) || !moving[i];
+        // Against a body, a grain the ground carries does not give way; against the ground
+        // itself it is an ordinary particle (and slides to a stop on it).
+        h.carried = !moving[i] || (supported[i] && grain[i] && shapes[size_t(h.shape)].dynamic);
         // The overlap a carried grain still has with the body, pushed out a little each step.
         if (h.carried && shapes[size_t(h.shape)].dynamic) {
             Vec2 nrm, closest;
@@ -813,9 +831,11 @@ void Solver::FindContacts() {
             auto add = [&](ParticleCollider2D* mine, float reach, bool trigger) {
                 if (d >= reach * (1 + kStayMargin)) return;
                 Found f;
-                const uint64_t ia = Pack(mine->Id()), ib = Pack(solidJ->Id());
+                const uint64_t ia = mine->serial, ib = solidJ->serial;
                 const bool mineFirst = ia < ib;
                 f.key = mineFirst ? PairKey{ia, ib} : PairKey{ib, ia};
+                f.idA = mineFirst ? mine->Id() : solidJ->Id();
+                f.idB = mineFirst ? solidJ->Id() : mine->Id();
                 f.trigger = trigger;
                 f.entering = d < reach * (1 + kEnterMargin);
                 f.colliderA = mineFirst ? static_cast<Collider2D*>(mine) : solidJ;
@@ -848,35 +868,33 @@ void Solver::FindContacts() {
     found.resize(w);
 
     // Against the pairs already touching: enters, stays and exits.
-    std::vector<PairKey> next;
-    std::vector<uint8_t> nextTrigger;
+    std::vector<Touch> next;
     next.reserve(found.size());
     size_t a = 0, b = 0;
     while (a < touching.size() || b < found.size()) {
-        if (b >= found.size() || (a < touching.size() && touching[a] < found[b].key)) {
+        if (b >= found.size() || (a < touching.size() && touching[a].key < found[b].key)) {
             Event e;
             e.enter = false;
-            e.data.key = touching[a];
-            e.data.trigger = touchingTrigger[a] != 0;
-            e.data.colliderA = dynamic_cast<Collider2D*>(Object::Find(Unpack(touching[a].a)));
-            e.data.colliderB = dynamic_cast<Collider2D*>(Object::Find(Unpack(touching[a].b)));
+            e.data.key = touching[a].key;
+            e.data.trigger = touching[a].trigger;
+            e.data.idA = touching[a].a;
+            e.data.idB = touching[a].b;
+            e.data.colliderA = dynamic_cast<Collider2D*>(Object::Find(touching[a].a));
+            e.data.colliderB = dynamic_cast<Collider2D*>(Object::Find(touching[a].b));
             events.push_back(e);
             ++a;
-        } else if (a >= touching.size() || found[b].key < touching[a]) {
+        } else if (a >= touching.size() || found[b].key < touching[a].key) {
             if (found[b].entering) {
                 events.push_back({true, found[b]});
-                next.push_back(found[b].key);
-                nextTrigger.push_back(found[b].trigger ? 1 : 0);
+                next.push_back({found[b].key, found[b].idA, found[b].idB, found[b].trigger});
             }
             ++b;
         } else {
             next.push_back(touching[a]);
-            nextTrigger.push_back(touchingTrigger[a]);
             ++a, ++b;
         }
     }
     touching.swap(next);
-    touchingTrigger.swap(nextTrigger);
     // Exits first, then enters, each in key order.
     std::stable_partition(events.begin(), events.end(), [](const Event& e) { return !e.enter; });
     stats.reportedContacts = int(touching.size());

@@ -103,6 +103,8 @@ void Solver::Add(ParticleBody2D& b) {
     py.push_back(p.y);
     vx.push_back(b.velocity.x);
     vy.push_back(b.velocity.y);
+    ivx.push_back(b.velocity.x);
+    ivy.push_back(b.velocity.y);
     fx.push_back(0);
     fy.push_back(0);
     radius.push_back(0.05f);
@@ -147,7 +149,7 @@ void Solver::Remove(ParticleBody2D& b) {
 void Solver::SwapRemove(int s) {
     const int last = Count() - 1;
     auto move = [&](auto& v) { MoveLast(v, s); };
-    move(x), move(y), move(px), move(py), move(vx), move(vy), move(fx), move(fy);
+    move(x), move(y), move(px), move(py), move(vx), move(vy), move(ivx), move(ivy), move(fx), move(fy);
     move(radius), move(mass), move(invMass), move(gravity), move(damping), move(triggerRadius);
     move(materialOf), move(styleOf), move(groupOf), move(layerOf), move(moving), move(exposed);
     move(supported), move(bodies), move(solids), move(triggers), move(sync);
@@ -172,6 +174,7 @@ void Solver::Attach(ParticleCollider2D& c) {
     }
     place = &c;
     c.attached = true;
+    if (c.serial == 0) c.serial = ++nextSerial;
     RefreshShape(*b);
 }
 
@@ -349,31 +352,28 @@ void Solver::WriteTransforms() {
 // ---- contacts -----------------------------------------------------------------------------
 
 void Solver::DropContactsOf(ObjectId collider, bool sendExits) {
-    const uint64_t id = Pack(collider);
     std::vector<Event> leaving;
     for (size_t k = 0; k < touching.size();) {
-        if (touching[k].a != id && touching[k].b != id) {
+        const Touch& t = touching[k];
+        if (!(t.a == collider) && !(t.b == collider)) {
             ++k;
             continue;
         }
-        Event e{false, {}};
-        e.data.key = touching[k];
-        e.data.trigger = touchingTrigger[k] != 0;
+        Event e;
+        e.data.key = t.key;
+        e.data.trigger = t.trigger;
+        e.data.idA = t.a;
+        e.data.idB = t.b;
         leaving.push_back(e);
         touching.erase(touching.begin() + long(k));
-        touchingTrigger.erase(touchingTrigger.begin() + long(k));
     }
     if (!sendExits) return;
     // Only the side that stays hears it.
     for (Event& e : leaving) {
-        const uint64_t other = e.data.key.a == id ? e.data.key.b : e.data.key.a;
-        auto* o = dynamic_cast<Collider2D*>(Object::Find(Unpack(other)));
-        auto* self = dynamic_cast<Collider2D*>(Object::Find(collider));
-        if (!o || !self) continue;
-        const bool otherIsA = e.data.key.a == other;
-        e.data.colliderA = otherIsA ? o : self;
-        e.data.colliderB = otherIsA ? self : o;
-        SendOne(e, otherIsA);
+        e.data.colliderA = dynamic_cast<Collider2D*>(Object::Find(e.data.idA));
+        e.data.colliderB = dynamic_cast<Collider2D*>(Object::Find(e.data.idB));
+        if (!e.data.colliderA || !e.data.colliderB) continue;
+        SendOne(e, !(e.data.idA == collider));
     }
 }
 
@@ -396,8 +396,8 @@ Vec2 CurrentVelocity(Collider2D& c) {
 void Solver::SendOne(const Event& e, bool toA) {
     Collider2D* self = toA ? e.data.colliderA : e.data.colliderB;
     Collider2D* other = toA ? e.data.colliderB : e.data.colliderA;
-    const uint64_t selfId = toA ? e.data.key.a : e.data.key.b;
-    if (!self || !other || Object::Find(Unpack(selfId)) != self) return;
+    const ObjectId selfId = toA ? e.data.idA : e.data.idB;
+    if (!self || !other || Object::Find(selfId) != self) return;
     GameObject* targets[2] = {&self->GetGameObject(), BodyObjectOf(*self)};
     if (targets[1] == targets[0]) targets[1] = nullptr;
     Collision2D col;
@@ -418,7 +418,7 @@ void Solver::SendOne(const Event& e, bool toA) {
             col.relativeVelocity = CurrentVelocity(*other) - CurrentVelocity(*self);
         }
     }
-    const ObjectId otherId = Unpack(toA ? e.data.key.b : e.data.key.a);
+    const ObjectId otherId = toA ? e.data.idB : e.data.idA;
     if (Object::Find(otherId) != other) return;
     for (GameObject* target : targets) {
         if (!target) continue;

@@ -92,6 +92,9 @@ public:
 
     Vec2 Velocity() const;
     void SetVelocity(Vec2 v);
+    // The velocity of the last step before its contacts: how fast it struck what it met, for
+    // contact handlers (Velocity() is what the contacts left it with).
+    Vec2 ImpactVelocity() const;
     // Force: spread over the next step. Impulse: a change of momentum now.
     void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
     Vec2 Position() const;
@@ -149,6 +152,7 @@ protected:
 private:
     friend class particles_detail::Solver;
     bool attached = false;
+    uint64_t serial = 0;  // the solver's name for it in contact pairs
 };
 
 // What one step cost and found, for benchmarks and tests.
