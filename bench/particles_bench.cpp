@@ -7,6 +7,8 @@
 // rocks and a plank; magma (500 particles) along the floor, water (2,000 or 3,500) in a block
 // above, falling onto the ledge, the bodies and the magma. 3 s of game time at the fixed 0.02 s
 // step; the figure is the mean over the steps. Particles have a radius of 0.08, as in the game.
+// The particles here carry no game components: this is the platform's cost; the reactions are
+// the game's.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -29,7 +31,9 @@
 #include "engine/rigidbody2d.h"
 #include "engine/runtime.h"
 #include "engine/sdl_backend.h"
+#include "engine/templates.h"
 #include "engine/view.h"
+#include "session.h"
 
 namespace {
 
@@ -264,6 +268,135 @@ void BM_ParticlesAsRawBox2DCircles2000(benchmark::State& state) {
     state.counters["ms_per_step"] = stepMs / (double(kSteps) * double(state.iterations()));
 }
 BENCHMARK(BM_ParticlesAsRawBox2DCircles2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- the same pour with the game's elements on the particles ----------------------------------
+
+// Water and magma as the game makes them (their reactions, trigger areas and pooled stones): the
+// water turns to stone as it lands and the stones spread it, so this is the game's worst case
+// for a pour, contact calls and new stones included.
+void BM_GamePour2000(benchmark::State& state) {
+    double frameMs = 0;
+    int stones = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::ManualClock clock;
+        SessionOptions o;
+        o.assetsRoot = PINFALL_ASSETS_DIR;
+        o.clock = &clock;
+        auto session = std::make_unique<Session>(o);
+        engine::Runtime& rt = session->Runtime();
+        const std::string level = R"({"name": "Pour", "children": [
+            {"name": "Floor", "tag": "Ground", "layer": "Ground", "position": [0, -7.65],
+             "components": [{"type": "BoxCollider2D", "size": [9.4, 0.7]}]},
+            {"name": "Left", "tag": "Ground", "layer": "Ground", "position": [-4.55, 0],
+             "components": [{"type": "BoxCollider2D", "size": [0.3, 16]}]},
+            {"name": "Right", "tag": "Ground", "layer": "Ground", "position": [4.55, 0],
+             "components": [{"type": "BoxCollider2D", "size": [0.3, 16]}]},
+            {"name": "Magma", "position": [0, -6.55], "components": [{"type": "ElementFill",
+              "element": "@Prefabs/Elements/Magma", "size": [8.6, 1.4], "count": 500}]},
+            {"name": "Water", "position": [0, 2.5], "components": [{"type": "ElementFill",
+              "element": "@Prefabs/Elements/Water", "size": [6, 5.2], "count": 2000}]}]})";
+        engine::OwnedTemplate stored = rt.Templates().Parse(level, "Pour");
+        rt.Instantiate(*stored);
+        rt.Frame(kStep);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kSteps; ++i) rt.Frame(kStep);
+        frameMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        stones = int(rt.FindGameObjectsWithTag("Stone").size());
+        session.reset();
+        state.ResumeTiming();
+    }
+    state.counters["ms_per_step"] = frameMs / (double(kSteps) * double(state.iterations()));
+    state.counters["stones_at_end"] = stones;
+}
+BENCHMARK(BM_GamePour2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// ---- drawing ----------------------------------------------------------------------------------
+
+// The liquid of the pour scene drawn through the window backend on SDL's dummy driver with the
+// software renderer (the same pixels on every machine), at the phone's 540 × 960. The particles
+// are stepped a second first so the water is mid-pour over the magma, then the same frame is
+// drawn again and again; the baseline draws the same window without the renderer.
+struct DrawnPour {
+    std::unique_ptr<engine::Backend> backend;
+    std::unique_ptr<OurScene> scene;
+    engine::ParticleRenderer* liquid = nullptr;
+
+    DrawnPour(int water, int frames) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string error;
+        backend = engine::MakeSdlBackend({}, &error);
+        if (!backend) return;
+        scene = std::make_unique<OurScene>(water, backend.get());
+        engine::Runtime& rt = *scene->runtime;
+        engine::GameObject* cam = rt.CreateObject("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<engine::Camera>()->orthographicSize = 8;
+        liquid = rt.CreateObject("Liquid")->AddComponent<engine::ParticleRenderer>();
+        engine::ParticleRenderer::Style waterStyle;
+        waterStyle.name = "Water";
+        engine::ParticleRenderer::Style magma;
+        magma.name = "Magma";
+        magma.rim = {0.353f, 0.102f, 0.055f, 1};
+        magma.body = {1, 0.353f, 0.122f, 1};
+        magma.core = {1, 0.706f, 0.18f, 1};
+        magma.glow = {1, 0.5f, 0.15f, 0.55f};
+        magma.deepens = false;
+        liquid->styles = {waterStyle, magma};
+        for (int i = 0; i < frames; ++i) rt.Frame(kStep);
+    }
+};
+
+void DrawFrames(benchmark::State& state, int water, int frames, bool withLiquid) {
+    DrawnPour d(water, frames);
+    if (!d.scene) {
+        state.SkipWithError("no SDL window");
+        return;
+    }
+    d.liquid->SetEnabled(withLiquid);
+    d.scene->runtime->Render();
+    for (auto _ : state) d.scene->runtime->Render();
+    const engine::ImageDraw& picture = d.liquid->Liquid(engine::Camera::MainView(*d.scene->runtime));
+    int drawn = 0;
+    for (const engine::ImagePart& p : picture.parts) drawn += p.width * p.height;
+    state.counters["particles"] = water + kMagma;
+    state.counters["pixels_drawn"] = drawn;
+}
+
+// 2,000 particles, 1,500 of water resting on 500 of magma 4 s after the pour, as a level's pools
+// lie: a frame drawn with the liquid (field, picture, upload, blending, presenting) …
+void BM_DrawPools2000Software(benchmark::State& state) {
+    DrawFrames(state, 1500, 200, true);
+}
+BENCHMARK(BM_DrawPools2000Software)->Unit(benchmark::kMillisecond);
+
+// … and without it: what the liquid costs is the difference.
+void BM_DrawPools2000BaselineSoftware(benchmark::State& state) {
+    DrawFrames(state, 1500, 200, false);
+}
+BENCHMARK(BM_DrawPools2000BaselineSoftware)->Unit(benchmark::kMillisecond);
+
+// The worst case: 2,500 in mid-pour a second in, spread over most of the screen.
+void BM_DrawPour2500Software(benchmark::State& state) {
+    DrawFrames(state, 2000, 50, true);
+}
+BENCHMARK(BM_DrawPour2500Software)->Unit(benchmark::kMillisecond);
+
+// The field and its picture alone, without the backend, for the pools.
+void BM_LiquidPictureOnlyPools2000(benchmark::State& state) {
+    DrawnPour d(1500, 200);
+    if (!d.scene) {
+        state.SkipWithError("no SDL window");
+        return;
+    }
+    const engine::View view = engine::Camera::MainView(*d.scene->runtime);
+    for (auto _ : state) benchmark::DoNotOptimize(d.liquid->Liquid(view).pixels);
+}
+BENCHMARK(BM_LiquidPictureOnlyPools2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

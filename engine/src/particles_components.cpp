@@ -125,6 +125,10 @@ void ParticleBody2D::SetPosition(Vec2 p) {
     }
 }
 
+void ParticleBody2D::ReadTransform() {
+    if (solver && slot >= 0) solver->ReadTransform(slot);
+}
+
 float ParticleBody2D::Radius() const {
     return solver && slot >= 0 ? solver->Radius(slot) : 0.0f;
 }

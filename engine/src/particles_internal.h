@@ -107,6 +107,7 @@ public:
     void AddForce(int slot, Vec2 f, ForceMode2D mode);
     Vec2 Position(int slot) const { return {x[slot], y[slot]}; }
     void Teleport(int slot, Vec2 p);
+    void ReadTransform(int slot);
     float Radius(int slot) const { return radius[slot]; }
     float MassOf(int slot) const { return mass[slot]; }
     bool Exposed(int slot) const { return exposed[slot] != 0; }

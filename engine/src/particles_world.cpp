@@ -278,6 +278,15 @@ void Solver::Teleport(int s, Vec2 p) {
     sync[i].local = t.LocalPosition();
 }
 
+void Solver::ReadTransform(int s) {
+    // Outside a step the cache of parents may be stale: start it afresh for this one.
+    std::vector<ParentMap> kept;
+    kept.swap(parents);
+    PlaceFromTransform(s);
+    RefreshShape(*bodies[size_t(s)]);
+    parents.swap(kept);
+}
+
 // ---- transforms ---------------------------------------------------------------------------
 
 const Solver::ParentMap& Solver::MapOf(Transform* parent) {

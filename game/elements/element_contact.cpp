@@ -45,6 +45,7 @@ engine::GameObject* PlaceStone(engine::Component& at, engine::GameObject* stone,
     engine::Transform& t = made->GetTransform();
     t.SetPosition(where);
     t.SetLocalScale({scale, scale, scale});
+    if (auto* body = made->GetComponent<engine::ParticleBody2D>()) body->ReadTransform();
     return made;
 }
 

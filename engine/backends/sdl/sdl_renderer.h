@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform.h"
+#include "sdl_images.h"
 #include "sdl_sprites.h"
 #include "sdl_text.h"
 
@@ -27,6 +28,7 @@ public:
     void Line(Vec2 a, Vec2 b, float width, Color color) override;
     void Text(const std::string& text, Vec2 position, float height, Color color, TextAlign align) override;
     void DrawSprite(const SpriteDraw& sprite) override;
+    void DrawImage(const ImageDraw& image) override;
     void ScreenFillRect(Rect pixels, Color color) override;
     void ScreenText(const std::string& text, Vec2 pixels, float pixelHeight, Color color,
                     TextAlign align) override;
@@ -61,6 +63,7 @@ private:
     int canvasWidth = 0, canvasHeight = 0;
     TextCache text;
     SpriteTextures sprites;
+    ImageTextures images;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<SDL_FPoint> points;

@@ -99,6 +99,9 @@ public:
     void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
     Vec2 Position() const;
     void SetPosition(Vec2 p);  // teleports the particle and its object
+    // Takes the object's place and size now, after code moved or scaled it (the step would only
+    // see it when it next begins, and a frame drawn before then would show the old ones).
+    void ReadTransform();
     // The solid collider's radius in the world (0 without one).
     float Radius() const;
     // True while the solver holds this particle.

@@ -30,14 +30,21 @@ struct SpriteQuad {
     SpriteVertex corners[4];
 };
 
-// A picture the game made itself this frame (a liquid's surface): straight, not premultiplied,
-// RGBA bytes, rows from the top. The backend stretches it over `world`.
+// A picture the game made itself this frame (a liquid's surface): pixels 0xAARRGGBB with straight
+// (not premultiplied) alpha, as sprites rasterise, rows from the top. The backend lays it over
+// `world`; made at the screen's own resolution it is a plain copy, else it is stretched.
+struct ImagePart {
+    int x = 0, y = 0, width = 0, height = 0;  // pixels of the image, from its top-left corner
+};
 struct ImageDraw {
-    const uint8_t* pixels = nullptr;
+    const uint32_t* pixels = nullptr;
     int width = 0, height = 0;
     Rect world;          // lower-left corner and size, in world units
     uint64_t key = 0;    // the same for the same drawer every frame, so a backend can keep its texture
     bool smooth = true;  // filtered when stretched
+    // Where anything is: only these parts need drawing (none listed: all of it). A liquid poured
+    // across a level leaves most of its box empty.
+    std::span<const ImagePart> parts;
 };
 
 struct SpriteDraw {
