@@ -157,7 +157,7 @@ private:
     void BuildGrid();
     void BuildNeighbours();
     void Relax(float dt);
-    void CollideShapes(float dt);
+    void CollideShapes();
     void FinishVelocities(float dt);
     void CoupleBodies(float dt);
     void FindContacts();
@@ -243,7 +243,6 @@ private:
         Found data;
     };
     std::vector<Event> events;
-    bool delivering = false;
     struct Pending {
         Ref<Rigidbody2D> body;
         Vec2 linear;

@@ -345,26 +345,21 @@ void Solver::BuildGrid() {
     const float margin = (std::max(maxR, maxT)) * (1 + kStayMargin) + 1e-3f;
     pieceCellStart.assign(cells + 1, 0);
     pieceList.clear();
-    auto span = [&](const ShapePiece& p, int& c0, int& c1, int r0_, int& r1) {
+    // The cells a piece reaches into (with the particles' reach), clamped to the grid.
+    auto cellsOf = [&](const ShapePiece& p, int& c0, int& c1, int& r0, int& r1) {
+        if (p.hi.x + margin < originX || p.lo.x - margin > originX + float(columns) * cell ||
+            p.hi.y + margin < originY || p.lo.y - margin > originY + float(rows) * cell)
+            return false;
         c0 = std::clamp(int((p.lo.x - margin - originX) / cell), 0, columns - 1);
         c1 = std::clamp(int((p.hi.x + margin - originX) / cell), 0, columns - 1);
+        r0 = std::clamp(int((p.lo.y - margin - originY) / cell), 0, rows - 1);
         r1 = std::clamp(int((p.hi.y + margin - originY) / cell), 0, rows - 1);
-        (void)r0_;
-    };
-    auto firstRow = [&](const ShapePiece& p) {
-        return std::clamp(int((p.lo.y - margin - originY) / cell), 0, rows - 1);
-    };
-    auto outside = [&](const ShapePiece& p) {
-        return p.hi.x + margin < originX || p.lo.x - margin > originX + columns * cell ||
-               p.hi.y + margin < originY || p.lo.y - margin > originY + rows * cell;
+        return true;
     };
     for (int pass = 0; pass < 2; ++pass) {
         for (size_t k = 0; k < pieces.size(); ++k) {
-            const ShapePiece& p = pieces[k];
-            if (outside(p)) continue;
-            int c0, c1, r1;
-            const int r0 = firstRow(p);
-            span(p, c0, c1, r0, r1);
+            int c0, c1, r0, r1;
+            if (!cellsOf(pieces[k], c0, c1, r0, r1)) continue;
             for (int r = r0; r <= r1; ++r)
                 for (int c = c0; c <= c1; ++c) {
                     const size_t at = size_t(r * columns + c);
@@ -561,8 +556,7 @@ void Solver::Relax(float dt) {
 
 // ---- the colliders of the world against the particles ----------------------------------------
 
-void Solver::CollideShapes(float dt) {
-    (void)dt;
+void Solver::CollideShapes() {
     hits.clear();
     found.clear();
     const size_t n = x.size();
@@ -912,7 +906,7 @@ void Solver::Step(float dt) {
     BuildGrid();
     BuildNeighbours();
     Relax(dt);
-    CollideShapes(dt);
+    CollideShapes();
     FinishVelocities(dt);
     CoupleBodies(dt);
     FindContacts();

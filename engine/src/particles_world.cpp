@@ -460,13 +460,11 @@ void Solver::Deliver() {
     if (events.empty()) return;
     std::vector<Event> list;
     list.swap(events);
-    delivering = true;
     for (const Event& e : list) {
         // Either side may have left since the step found the pair: what is gone hears nothing.
         SendOne(e, true);
         SendOne(e, false);
     }
-    delivering = false;
 }
 
 // ---- queries and drawing ------------------------------------------------------------------

@@ -52,6 +52,8 @@ engine::GameObject* PlaceStone(engine::Component& at, engine::GameObject* stone,
 void ShowEffect(engine::Runtime& runtime, engine::GameObject* effect, engine::Vec3 at, float scale,
                 float seconds) {
     if (!effect) return;
+    // Pooled from the first one on: a pour makes steam by the hundred.
+    PoolManager::Instance()->CreatePool(effect, 0);
     engine::Ref<engine::GameObject> shown = PoolManager::Instance()->Spawn(effect, at);
     if (!shown) return;
     shown->GetTransform().SetLocalScale({scale, scale, scale});
