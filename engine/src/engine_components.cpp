@@ -1,4 +1,5 @@
 #include "engine/camera.h"
+#include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/registry.h"
 #include "engine/skeleton.h"
@@ -13,6 +14,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterSkeletonComponents(registry);
     RegisterPhysicsComponents(registry);
     ui::RegisterUiComponents(registry);
+    RegisterParticleComponents(registry);
 }
 
 }  // namespace engine

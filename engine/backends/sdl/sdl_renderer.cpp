@@ -70,6 +70,7 @@ void SdlRenderer::Target() {
 void SdlRenderer::DeviceReset() {
     text.Clear();
     sprites.Clear();
+    images.Clear();
     MakeCanvas();
     Target();
 }
@@ -227,6 +228,13 @@ void SdlRenderer::DrawSprite(const SpriteDraw& d) {
     }
     SDL_RenderGeometry(sdl, texture, vertices.data(), int(vertices.size()), indices.data(),
                        int(indices.size()));
+}
+
+void SdlRenderer::DrawImage(const ImageDraw& d) {
+    // World y runs up, the canvas's down: the image's top row lands at the rect's top.
+    const SDL_FPoint a = ToCanvas({d.world.x, d.world.y + d.world.height});
+    const SDL_FPoint b = ToCanvas({d.world.x + d.world.width, d.world.y});
+    images.Draw(sdl, d, SDL_FRect{a.x, a.y, b.x - a.x, b.y - a.y});
 }
 
 // Upright on screen, but with the picture's x running up or down it.

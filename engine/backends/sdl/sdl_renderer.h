@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform.h"
+#include "sdl_images.h"
 #include "sdl_sprites.h"
 #include "sdl_text.h"
 
@@ -29,6 +30,7 @@ public:
     void OutlinedText(const std::string& text, Vec2 position, float height, Color color, Color outline,
                       float outlineWidth, TextAlign align) override;
     void DrawSprite(const SpriteDraw& sprite) override;
+    void DrawImage(const ImageDraw& image) override;
     void ScreenFillRect(Rect pixels, Color color) override;
     void ScreenText(const std::string& text, Vec2 pixels, float pixelHeight, Color color,
                     TextAlign align) override;
@@ -66,6 +68,7 @@ private:
     int canvasWidth = 0, canvasHeight = 0;
     TextCache text;
     SpriteTextures sprites;
+    ImageTextures images;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<SDL_FPoint> points;

@@ -32,6 +32,23 @@ struct SpriteQuad {
     SpriteVertex corners[4];
 };
 
+// A picture the game made itself this frame (a liquid's surface): pixels 0xAARRGGBB with straight
+// (not premultiplied) alpha, as sprites rasterise, rows from the top. The backend lays it over
+// `world`; made at the screen's own resolution it is a plain copy, else it is stretched.
+struct ImagePart {
+    int x = 0, y = 0, width = 0, height = 0;  // pixels of the image, from its top-left corner
+};
+struct ImageDraw {
+    const uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    Rect world;          // lower-left corner and size, in world units
+    uint64_t key = 0;    // the same for the same drawer every frame, so a backend can keep its texture
+    bool smooth = true;  // filtered when stretched
+    // Where anything is: only these parts need drawing (none listed: all of it). A liquid poured
+    // across a level leaves most of its box empty.
+    std::span<const ImagePart> parts;
+};
+
 struct SpriteDraw {
     const Sprite* sprite = nullptr;
     // World units one picture unit spans along the picture's x and y as drawn. The backend
@@ -72,6 +89,7 @@ public:
     }
     // Backends that show nothing draw no pictures.
     virtual void DrawSprite(const SpriteDraw&) {}
+    virtual void DrawImage(const ImageDraw&) {}
     // Screen-space versions for overlays: pixels from the top-left corner.
     virtual void ScreenFillRect(Rect pixels, Color color) = 0;
     virtual void ScreenText(const std::string& text, Vec2 pixels, float pixelHeight, Color color,
