@@ -10,13 +10,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "commands.h"
+#include "engine/asset_fault.h"
 #include "engine/camera.h"
 #include "engine/clock.h"
 #include "engine/game_object.h"
@@ -44,7 +43,8 @@ struct PlayArgs {
 };
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "pinfall: play: %s\n", message.c_str());
+    // Names from files arrive escaped already; this keeps anything else to one line too.
+    std::fprintf(stderr, "pinfall: play: %s\n", engine::EscapeControls(message).c_str());
     return 2;
 }
 
@@ -118,12 +118,8 @@ std::string ParseArgs(const std::vector<std::string>& args, PlayArgs& out) {
 // Reads and checks the script; "" when fine.
 std::string LoadScript(const std::string& path, std::vector<PlayStep>& steps) {
     if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot read the script " + path;
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string error;
-    if (!ParsePlayScript(text.str(), steps, &error)) return path + ": " + error;
+    if (!ReadPlayScript(path, steps, &error)) return error;
     return {};
 }
 

@@ -36,7 +36,7 @@ TEST_F(CheckLevels, EachBrokenLevelGivesItsOneLine) {
         const char* line;  // the whole line after "FILE: "
     };
     const Case cases[] = {
-        {"Lv_901.json", "(root): not valid JSON"},
+        {"Lv_901.json", "(root): not valid JSON at line 2, column 1: unexpected end of input; expected ']'"},
         {"Lv_902.json", "Lv_902: components: expected a LevelData component on the root object"},
         {"Lv_903.json",
          "Lv_903: LevelData.condition: expected 0 to 5 (Princess, Enemy, Chest, Coin, Hero, Other), got 9"},

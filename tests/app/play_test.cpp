@@ -85,7 +85,7 @@ TEST_F(PlayCommand, BadScriptsLevelsAndOptionsExitTwoWithOneLine) {
           Write("ghost.json", "[{\"at\": 1, \"tap\": \"Ghost\"}]")},
          "no object named \"Ghost\""},
         {{"play", "--headless", "--level", "1", "--script", (scratch / "missing.json").string()},
-         "cannot read the script"},
+         "missing.json does not exist"},
         {{"--assets", assets, "play", "--headless", "--level", "1"}, "unknown component 'TapProbe'"},
         {{"--assets", assets, "play", "--headless", "--level", "2"}, "level 2 is faulty"},
         {{"--assets", assets, "play", "--headless", "--level", "3"},
