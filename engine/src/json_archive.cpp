@@ -73,8 +73,15 @@ bool ParseJson(std::string_view text, Json& out, std::string* error) {
                      (why.empty() ? std::string() : ": " + Printable(why, 100));
         }
         return false;
-    } catch (const Json::exception&) {
-        if (error) *error = "not valid JSON";
+    } catch (const Json::exception& e) {
+        // A number too large for a double ("1e400") is nlohmann's out_of_range, with no place.
+        if (error) {
+            std::string why = e.what();
+            const size_t bracket = why.find("] ");
+            *error = "not valid JSON" + (bracket == std::string::npos
+                                             ? std::string()
+                                             : ": " + Printable(why.substr(bracket + 2), 100));
+        }
         return false;
     }
 }
@@ -177,8 +184,11 @@ void JsonReadArchive::Number(const char* key, T& v, bool integral) {
             Fault(path, "expected an integer, got " + DescribeValue(*j));
             return;
         }
-        double lo = double(std::numeric_limits<T>::lowest()), hi = double(std::numeric_limits<T>::max());
-        if (range) lo = std::max(lo, range->min), hi = std::min(hi, range->max);
+        int64_t lo = int64_t(std::numeric_limits<T>::lowest()), hi = int64_t(std::numeric_limits<T>::max());
+        if (range) {
+            if (range->min > double(lo)) lo = int64_t(std::ceil(range->min));
+            if (range->max < double(hi)) hi = int64_t(std::floor(range->max));
+        }
         // Compared exactly where a double cannot be: 2^63 as a double equals the largest int64.
         bool inType;
         if (j->is_number_unsigned())
@@ -189,8 +199,12 @@ void JsonReadArchive::Number(const char* key, T& v, bool integral) {
         else
             inType = d >= double(std::numeric_limits<T>::lowest()) &&
                      d < -double(std::numeric_limits<T>::lowest());
-        if (!inType || d < lo || d > hi) {
-            Fault(path, "expected an integer " + DescribeRange(lo, hi) + ", got " + DescribeValue(*j));
+        if (!inType || d < double(lo) || d > double(hi)) {
+            const std::string got = j->is_number_unsigned()  ? std::to_string(j->get<uint64_t>())
+                                    : j->is_number_integer() ? std::to_string(j->get<int64_t>())
+                                                             : DescribeNumber(d);
+            Fault(path, "expected an integer from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                            ", got " + got);
             return;
         }
         v = j->is_number_float() ? static_cast<T>(d) : j->get<T>();

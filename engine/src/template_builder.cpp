@@ -242,9 +242,8 @@ void TemplateStore::Builder::ComponentEntry(const Json& j, const std::string& pa
 }
 
 void TemplateStore::Builder::ResolveRefs(PendingRefs& p) {
-    // Paths are looked up name by name; a parent with many children gets an index, so a level of
-    // thousands of objects naming each other stays linear.
-    std::unordered_map<const Transform*, std::unordered_map<std::string_view, Transform*>> index;
+    // Paths are looked up name by name; a parent with many children gets an index, kept for the
+    // whole build, so a level of thousands of objects naming each other stays linear.
     auto find = [&](std::string_view at) -> Transform* {
         Transform* t = &top->GetTransform();
         while (!at.empty()) {
@@ -260,7 +259,7 @@ void TemplateStore::Builder::ResolveRefs(PendingRefs& p) {
                         break;
                     }
             } else {
-                auto [entry, made] = index.try_emplace(t);
+                auto [entry, made] = childIndex.try_emplace(t);
                 if (made)
                     for (Transform* c : t->Children()) entry->second.try_emplace(c->Owner().Name(), c);
                 auto it = entry->second.find(part);

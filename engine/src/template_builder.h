@@ -3,6 +3,7 @@
 // field ranges, how many objects, how deep, how far out and how large the transforms compound.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -51,6 +52,7 @@ private:
     std::vector<std::unique_ptr<GameObject>>& owned;
     std::vector<PendingRefs> pendingRefs;
     std::unordered_map<const GameObject*, std::string> paths;  // objects this file describes
+    std::unordered_map<const Transform*, std::unordered_map<std::string_view, Transform*>> childIndex;
     GameObject* top = nullptr;
     bool full = false;  // the object limit was reached: build nothing more
 };

@@ -92,8 +92,8 @@ std::optional<PiledBodies> FindPiledBodies(engine::GameObject& root,
     std::erase_if(bodies, [](const Body& b) { return b.box.Empty() || !(b.box.Area() > 0); });
 
     const engine::PhysicsWorld* physics = root.GetRuntime().Physics();
-    std::sort(bodies.begin(), bodies.end(),
-              [](const Body& a, const Body& b) { return a.box.minX < b.box.minX; });
+    std::stable_sort(bodies.begin(), bodies.end(),
+                     [](const Body& a, const Body& b) { return a.box.minX < b.box.minX; });
     // Counting stops well past the limit: the body named is then among the worst, and a level of
     // thousands of bodies in a column costs no more than that.
     constexpr int kEnough = 64 * kMaxPiledPairs;
