@@ -91,7 +91,7 @@ GameObject* TemplateStore::Builder::Object(const Json& j, const std::string& pat
         if (!known.count(it.key())) Fault(Join(path, PathKey(it.key())), "unknown field");
 
     GameObject* o = nullptr;
-    std::vector<Component*> inherited;
+    Inherited inherited;
     if (auto t = j.find("template"); t != j.end()) {
         o = Copy(*t, Join(path, "template"), depth, inherited);
         if (!o) return nullptr;
@@ -156,8 +156,15 @@ GameObject* TemplateStore::Builder::Object(const Json& j, const std::string& pat
     return o;
 }
 
+Component* TemplateStore::Builder::Inherited::Take(std::string_view type) {
+    auto it = byType.find(type);
+    if (it == byType.end()) return nullptr;
+    size_t& i = next[type];
+    return i < it->second.size() ? it->second[i++] : nullptr;
+}
+
 GameObject* TemplateStore::Builder::Copy(const Json& name, const std::string& path, int depth,
-                                         std::vector<Component*>& inherited) {
+                                         Inherited& inherited) {
     if (!name.is_string()) {
         Fault(path, "expected a string, got " + DescribeType(name));
         return nullptr;
@@ -194,12 +201,12 @@ GameObject* TemplateStore::Builder::Copy(const Json& name, const std::string& pa
         Fault(path, "cannot copy template '" + Printable(other) + "'");
         return nullptr;
     }
-    for (auto& c : o->Components()) inherited.push_back(c.get());
+    for (auto& c : o->Components()) inherited.byType[c->TypeName()].push_back(c.get());
     return o;
 }
 
 void TemplateStore::Builder::ComponentEntry(const Json& j, const std::string& path, GameObject& o,
-                                            std::vector<Component*>& inherited) {
+                                            Inherited& inherited) {
     if (!j.is_object()) {
         Fault(path, "expected an object, got " + DescribeType(j));
         return;
@@ -210,14 +217,8 @@ void TemplateStore::Builder::ComponentEntry(const Json& j, const std::string& pa
         return;
     }
     const std::string& type = t->get_ref<const std::string&>();
-    Component* c = nullptr;
     // An entry for a class the copied template already has changes that component's fields.
-    for (auto it = inherited.begin(); it != inherited.end(); ++it)
-        if (type == (*it)->TypeName()) {
-            c = *it;
-            inherited.erase(it);
-            break;
-        }
+    Component* c = inherited.Take(type);
     if (!c) {
         if (!rt.Registry().Known(type)) {
             Fault(Join(path, "type"), "unknown component '" + Printable(type) + "'");

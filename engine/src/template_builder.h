@@ -34,11 +34,16 @@ private:
     void Fault(const std::string& path, std::string what);
     void Take(const JsonReadArchive& a);
 
+    // A copied template's components by class, in their order, not yet changed by an entry.
+    struct Inherited {
+        std::unordered_map<std::string_view, std::vector<Component*>> byType;
+        std::unordered_map<std::string_view, size_t> next;
+        Component* Take(std::string_view type);
+    };
+
     GameObject* Object(const Json& j, const std::string& path, GameObject* parent, int depth);
-    GameObject* Copy(const Json& name, const std::string& path, int depth,
-                     std::vector<Component*>& inherited);
-    void ComponentEntry(const Json& j, const std::string& path, GameObject& o,
-                        std::vector<Component*>& inherited);
+    GameObject* Copy(const Json& name, const std::string& path, int depth, Inherited& inherited);
+    void ComponentEntry(const Json& j, const std::string& path, GameObject& o, Inherited& inherited);
     void ResolveRefs(PendingRefs& p);
     void Layer(const Json& j, const std::string& path, GameObject& o);
     void Vector(const Json& j, const std::string& path, const char* key, double limit, Vec3& out,
