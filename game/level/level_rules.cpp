@@ -5,8 +5,8 @@
 
 #include "engine/camera.h"
 #include "engine/game_object.h"
+#include "level/level_bodies.h"
 #include "level/level_data.h"
-#include "level/piled_bodies.h"
 #include "objects/object_in_game.h"
 
 namespace {
@@ -106,8 +106,8 @@ std::vector<LevelFault> CheckLevelRules(engine::GameObject& root, const std::str
     else if (condition < 0 || condition >= kConditionCount)
         fault(at + "condition", "expected 0 to 5 (Princess, Enemy, Chest, Coin, Hero, Other), got " +
                                     std::to_string(condition));
-    if (std::optional<PiledBodies> piled = FindPiledBodies(root, objects))
-        fault(ShownPath(*piled->body) + ": position", piled->what);
+    for (BodyFault& f : CheckLevelBodies(root, objects))
+        fault(ShownPath(*f.body) + ": position", std::move(f.what));
     if (rules == LevelRules::Playable) return faults;
 
     if (IsLevelFileStem(stem) && root.Name() != stem)

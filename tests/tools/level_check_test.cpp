@@ -165,7 +165,13 @@ std::string Rocks(int count, int perPile, const std::string& extra = "") {
     return R"({"name": "Pile", "children": [)" + rocks + "]}";
 }
 
-TEST(LevelCheck, MovingBodiesPlacedInsideEachOtherAreRefused) {
+// A moving body whose only collider, a pebble, lies 1,000 units off.
+std::string Far(const std::string& body) {
+    return R"({"name": "Body", "components": [{"type": "Rigidbody2D")" + body + R"(}],
+               "children": [{"position": [1000, 0], "components": [{"type": "CircleCollider2D", "radius": 0.01}]}]})";
+}
+
+TEST(LevelCheck, MovingBodiesTheSolverCannotTakeAreRefused) {
     struct Case {
         const char* name;
         std::string text;
@@ -186,6 +192,21 @@ TEST(LevelCheck, MovingBodiesPlacedInsideEachOtherAreRefused) {
         {"200 apart", Level("Lv_001", "", Rocks(200, 1)), ""},
         {"200 that never move", Level("Lv_001", "", Rocks(200, 200, R"(, "bodyType": 2)")), ""},
         {"200 not simulated", Level("Lv_001", "", Rocks(200, 200, R"(, "simulated": false)")), ""},
+        // Box2D takes the inertia about the body's origin less the mass times the distance squared,
+        // in floats, and aborts when nothing is left.
+        {"a pebble far from its body", Level("Lv_001", "", Far("")),
+         "Lv_001/Body: position: the colliders of this moving body lie too far from it for their size "
+         "(around "
+         "(1000, 0)): the solver could not spin it; put the Rigidbody2D where they are"},
+        {"the same with a mass of its own", Level("Lv_001", "", Far(R"(, "mass": 3)")),
+         "Lv_001/Body: position: the colliders of this moving body lie too far from it for their size "
+         "(around "
+         "(1000, 0)): the solver could not spin it; put the Rigidbody2D where they are"},
+        {"the same that never turns", Level("Lv_001", "", Far(R"(, "constraints": 4)")), ""},
+        {"a rock a little off its body",
+         Level("Lv_001", "", R"({"name": "Body", "components": [{"type": "Rigidbody2D"}],
+             "children": [{"position": [3, 0], "components": [{"type": "CircleCollider2D", "radius": 0.5}]}]})"),
+         ""},
     };
     QuietConsole quiet;
     for (const Case& c : cases) {
