@@ -28,7 +28,7 @@ cmake --build --preset fuzz -j "${FUZZ_BUILD_JOBS:-6}" >/dev/null
 
 seeds() {
     case $1 in
-        level) echo assets/Levels assets/Prefabs/Objects tests/fixtures/BadLevels tests/fixtures/Fuzz/level ;;
+        level) echo assets/Levels assets/Prefabs/Objects fuzz/seeds/level tests/fixtures/BadLevels tests/fixtures/Fuzz/level ;;
         script) echo fuzz/seeds/script tests/fixtures/Fuzz/script ;;
         prefs) echo fuzz/seeds/prefs tests/fixtures/Fuzz/prefs ;;
     esac
