@@ -50,8 +50,18 @@ std::string Point(Vec3 p) {
 
 }  // namespace
 
+std::string TemplateStore::Builder::PathOf(const GameObject* object) const {
+    std::vector<size_t> indices;
+    for (auto it = places.find(object); it != places.end() && it->second.parent;
+         it = places.find(it->second.parent))
+        indices.push_back(it->second.index);
+    std::string path;
+    for (auto i = indices.rbegin(); i != indices.rend(); ++i) path = Index(path, "children", *i);
+    return path;
+}
+
 GameObject* TemplateStore::Builder::Build(const Json& j) {
-    GameObject* r = Object(j, "", nullptr, 1);
+    GameObject* r = Object(j, "", nullptr, 0, 1);
     if (!r || !faults.empty()) return nullptr;
     top = r;
     for (auto& p : pendingRefs) ResolveRefs(p);
@@ -74,7 +84,7 @@ void TemplateStore::Builder::Take(const JsonReadArchive& a) {
 }
 
 GameObject* TemplateStore::Builder::Object(const Json& j, const std::string& path, GameObject* parent,
-                                           int depth) {
+                                           size_t index, int depth) {
     if (full) return nullptr;
     if (!j.is_object()) {
         Fault(path, "expected an object, got " + DescribeType(j));
@@ -105,7 +115,7 @@ GameObject* TemplateStore::Builder::Object(const Json& j, const std::string& pat
         TemplateStore::SetTemplateFlag(*g);
         o = Adopt(std::move(g));
     }
-    paths.emplace(o, path);
+    places.emplace(o, Place{parent, index});
     if (parent) o->GetTransform().SetParent(&parent->GetTransform(), false);
 
     for (const char* key : {"name", "tag"}) {
@@ -142,7 +152,7 @@ GameObject* TemplateStore::Builder::Object(const Json& j, const std::string& pat
             Fault(Join(path, "components"), "expected a list, got " + DescribeType(*cs));
         } else {
             for (size_t i = 0; i < cs->size(); ++i)
-                ComponentEntry((*cs)[i], Index(path, "components", i), *o, inherited);
+                ComponentEntry((*cs)[i], Index(path, "components", i), *o, i, inherited);
         }
     }
     if (auto ch = j.find("children"); ch != j.end()) {
@@ -150,7 +160,7 @@ GameObject* TemplateStore::Builder::Object(const Json& j, const std::string& pat
             Fault(Join(path, "children"), "expected a list, got " + DescribeType(*ch));
         } else {
             for (size_t i = 0; i < ch->size() && !full; ++i)
-                Object((*ch)[i], Index(path, "children", i), o, depth + 1);
+                Object((*ch)[i], Index(path, "children", i), o, i, depth + 1);
         }
     }
     return o;
@@ -206,7 +216,7 @@ GameObject* TemplateStore::Builder::Copy(const Json& name, const std::string& pa
 }
 
 void TemplateStore::Builder::ComponentEntry(const Json& j, const std::string& path, GameObject& o,
-                                            Inherited& inherited) {
+                                            size_t index, Inherited& inherited) {
     if (!j.is_object()) {
         Fault(path, "expected an object, got " + DescribeType(j));
         return;
@@ -239,7 +249,11 @@ void TemplateStore::Builder::ComponentEntry(const Json& j, const std::string& pa
     c->Fields(a);
     a.Finish();
     Take(a);
-    pendingRefs.push_back({c, &j, path});
+    // References are strings (or null); an entry with none has nothing for the second pass.
+    bool mayRefer = false;
+    for (auto it = j.begin(); it != j.end() && !mayRefer; ++it)
+        mayRefer = it.key() != "type" && (it->is_string() || it->is_null() || it->is_structured());
+    if (mayRefer) pendingRefs.push_back({c, &j, &o, index});
 }
 
 void TemplateStore::Builder::ResolveRefs(PendingRefs& p) {
@@ -271,7 +285,8 @@ void TemplateStore::Builder::ResolveRefs(PendingRefs& p) {
         }
         return t;
     };
-    JsonReadArchive a(*p.node, JsonReadArchive::Mode::Refs, false, p.path);
+    JsonReadArchive a(*p.node, JsonReadArchive::Mode::Refs, false,
+                      Index(PathOf(p.object), "components", p.index));
     a.SetResolver([&](const Json& v, Archive::Accepts accepts, std::string* error) -> ObjectId {
         if (!v.is_string()) {
             *error = "expected a path to an object, got " + DescribeType(v);
@@ -353,32 +368,33 @@ void TemplateStore::Builder::Vector(const Json& j, const std::string& path, cons
 void TemplateStore::Builder::CheckPlacement() {
     struct At {
         const GameObject* object;
-        const std::string* path;  // of the nearest object this file describes
+        const GameObject* described;  // the nearest object this file describes
     };
-    std::vector<At> stack{{top, &paths[top]}};
+    std::vector<At> stack{{top, top}};
     while (!stack.empty()) {
         At at = stack.back();
         stack.pop_back();
-        if (auto it = paths.find(at.object); it != paths.end()) at.path = &it->second;
+        if (places.count(at.object)) at.described = at.object;
         const Transform& t = at.object->GetTransform();
         const Vec3 p = t.Position(), s = t.LossyScale();
         const double farthest = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
         const double largest = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
         // One fault for the object where it first goes wrong; everything below it goes with it.
         if (!(farthest <= MaxWorldPosition)) {
-            Fault(*at.path, "the object lies at " + Point(p) +
-                                " with its parents' moves and scales, beyond ±" +
-                                DescribeNumber(MaxWorldPosition));
+            Fault(PathOf(at.described), "the object lies at " + Point(p) +
+                                            " with its parents' moves and scales, beyond ±" +
+                                            DescribeNumber(MaxWorldPosition));
             continue;
         }
         if (!(largest <= MaxWorldScale)) {
-            Fault(*at.path, "the object is scaled " + Point(s) + " with its parents' scales, beyond ±" +
-                                DescribeNumber(MaxWorldScale));
+            Fault(PathOf(at.described), "the object is scaled " + Point(s) +
+                                            " with its parents' scales, beyond ±" +
+                                            DescribeNumber(MaxWorldScale));
             continue;
         }
         const auto& children = t.Children();
         for (auto c = children.rbegin(); c != children.rend(); ++c)
-            stack.push_back({&(*c)->Owner(), at.path});
+            stack.push_back({&(*c)->Owner(), at.described});
     }
 }
 

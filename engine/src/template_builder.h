@@ -24,11 +24,19 @@ public:
     AssetFaults faults;
 
 private:
+    // Paths are made again when a fault needs one: kept for every object and component of a deep
+    // file, they would take hundreds of megabytes.
     struct PendingRefs {
         Component* component;
         const Json* node;
-        std::string path;
+        const GameObject* object;
+        size_t index;  // in the object's "components"
     };
+    struct Place {
+        const GameObject* parent;  // nullptr for the root
+        size_t index;              // in the parent's "children"
+    };
+    std::string PathOf(const GameObject* object) const;
 
     GameObject* Adopt(std::unique_ptr<GameObject> o);
     void Fault(const std::string& path, std::string what);
@@ -41,9 +49,10 @@ private:
         Component* Take(std::string_view type);
     };
 
-    GameObject* Object(const Json& j, const std::string& path, GameObject* parent, int depth);
+    GameObject* Object(const Json& j, const std::string& path, GameObject* parent, size_t index, int depth);
     GameObject* Copy(const Json& name, const std::string& path, int depth, Inherited& inherited);
-    void ComponentEntry(const Json& j, const std::string& path, GameObject& o, Inherited& inherited);
+    void ComponentEntry(const Json& j, const std::string& path, GameObject& o, size_t index,
+                        Inherited& inherited);
     void ResolveRefs(PendingRefs& p);
     void Layer(const Json& j, const std::string& path, GameObject& o);
     void Vector(const Json& j, const std::string& path, const char* key, double limit, Vec3& out,
@@ -56,7 +65,7 @@ private:
     std::string source;
     std::vector<std::unique_ptr<GameObject>>& owned;
     std::vector<PendingRefs> pendingRefs;
-    std::unordered_map<const GameObject*, std::string> paths;  // objects this file describes
+    std::unordered_map<const GameObject*, Place> places;  // objects this file describes
     std::unordered_map<const Transform*, std::unordered_map<std::string_view, Transform*>> childIndex;
     GameObject* top = nullptr;
     bool full = false;  // the object limit was reached: build nothing more
