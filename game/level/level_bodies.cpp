@@ -179,7 +179,7 @@ std::vector<BodyFault> CheckLevelBodies(engine::GameObject& root,
         auto* rb = g->GetComponent<engine::Rigidbody2D>();
         if (!rb || !rb->Enabled() || rb->BodyType() != engine::RigidbodyType2D::Dynamic) continue;
         index.emplace(rb, bodies.size());
-        bodies.push_back({g, rb, Placed(*g), g->Layer()});
+        bodies.push_back({g, rb, Placed(*g), g->Layer(), {}, {}, {}, 0});
     }
     if (bodies.size() > kMaxMovingBodies)
         return {{&root, "more than " + std::to_string(kMaxMovingBodies) + " moving bodies (" +
