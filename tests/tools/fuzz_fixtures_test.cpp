@@ -45,13 +45,20 @@ struct Replay : ::testing::Test {
     testing_support::TestRun run;
 };
 
-TEST_F(Replay, LevelTextsAreRefusedBeforeAnythingIsPlaced) {
+TEST_F(Replay, LevelTextsAreRefusedOrPlacedAndStepped) {
+    // Placed: a polygon with a corner on the line through its neighbours, which sent Box2D's hull
+    // search past eight corners (found by the level harness, and as it found it).
+    const std::map<std::string, bool> placed = {
+        {"collinear_corner.json", true},  {"collinear_corner_found.json", true},
+        {"deep_children.json", false},    {"far_body.json", false},
+        {"far_pebble.json", false},       {"huge_disc.json", false},
+        {"huge_scale.json", false},       {"negative_drag.json", false},
+        {"scales_multiplied.json", false}};
     const auto inputs = Inputs("level");
-    ASSERT_FALSE(inputs.empty());
-    for (const auto& [name, text] : inputs) EXPECT_FALSE(ExerciseLevelText(*run, text)) << name;
-    // The same run still places and steps a level that is fine.
-    EXPECT_TRUE(ExerciseLevelText(*run, R"({"name": "Lv_001", "components": [{"type": "LevelData"}],
-        "children": [{"name": "Rock", "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D"}]}]})"));
+    for (const auto& [name, text] : inputs) {
+        ASSERT_TRUE(placed.count(name)) << name << ": say whether it is placed";
+        EXPECT_EQ(ExerciseLevelText(*run, text), placed.at(name)) << name;
+    }
 }
 
 TEST_F(Replay, ScriptsAreRefusedOrPlayed) {
