@@ -28,9 +28,10 @@ int RunCheckLevels(const AppContext& app, std::string target) {
     std::error_code ec;
     std::vector<std::string> files;
     if (fs::is_directory(target, ec)) {
+        // Anything named like a level is checked, so a folder or a pipe among them is named
+        // rather than passed over.
         for (const auto& entry : fs::directory_iterator(target, ec))
-            if (entry.is_regular_file() && entry.path().extension() == ".json")
-                files.push_back(entry.path().string());
+            if (entry.path().extension() == ".json") files.push_back(entry.path().string());
         std::sort(files.begin(), files.end());
     } else if (fs::exists(target, ec)) {
         files.push_back(target);

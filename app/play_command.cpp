@@ -9,14 +9,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "commands.h"
+#include "engine/asset_fault.h"
 #include "engine/clock.h"
 #include "engine/drawable.h"
 #include "engine/game_object.h"
@@ -49,7 +48,8 @@ struct PlayArgs {
 };
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "pinfall: play: %s\n", message.c_str());
+    // Names from files arrive escaped already; this keeps anything else to one line too.
+    std::fprintf(stderr, "pinfall: play: %s\n", engine::EscapeControls(message).c_str());
     return 2;
 }
 
@@ -72,12 +72,8 @@ std::optional<int> ShippedLevel(const AppContext& app, const std::string& text, 
 // Reads and checks the script; "" when fine.
 std::string LoadScript(const std::string& path, std::vector<PlayStep>& steps) {
     if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot read the script " + path;
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string error;
-    if (!ParsePlayScript(text.str(), steps, &error)) return path + ": " + error;
+    if (!ReadPlayScript(path, steps, &error)) return error;
     return {};
 }
 

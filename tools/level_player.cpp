@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "core/event_dispatcher.h"
 #include "data/saver_data.h"
 #include "engine/camera.h"
 #include "engine/collider2d.h"
+#include "engine/field_limits.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/json.h"
@@ -19,6 +21,7 @@
 #include "engine/rigidbody2d.h"
 #include "engine/runtime.h"
 #include "engine/templates.h"
+#include "engine/text_file.h"
 #include "level/level_manager.h"
 #include "level/resources_data.h"
 #include "level_check.h"
@@ -54,10 +57,23 @@ double SteppedSeconds(long steps, float step) {
     return double(int64_t(steps) * digits) / double(scale);
 }
 
-bool ReadPoint(const engine::JsonValue& v, engine::Vec2& out) {
-    if (!v.IsList() || v.Size() != 2 || !v[0].IsNumber() || !v[1].IsNumber()) return false;
-    out = {float(v[0].Number()), float(v[1].Number())};
-    return std::isfinite(out.x) && std::isfinite(out.y);
+// A point of a script: two numbers within kMaxScriptCoordinate. "" when it is one; else what
+// is wrong, as the step's fault goes on after "got": "a list of 3", or the point itself with
+// the range it leaves.
+std::string ReadPoint(const engine::JsonValue& v, engine::Vec2& out, bool& outOfRange) {
+    outOfRange = false;
+    if (!v.IsList()) return v.Describe();
+    if (v.Size() != 2) return "a list of " + std::to_string(v.Size());
+    if (!v[0].IsNumber() || !v[1].IsNumber()) return "[" + v[0].Describe() + ", " + v[1].Describe() + "]";
+    const double x = v[0].Number(), y = v[1].Number();
+    if (!(std::fabs(x) <= kMaxScriptCoordinate && std::fabs(y) <= kMaxScriptCoordinate)) {
+        outOfRange = true;
+        return "[" + engine::DescribeNumber(x) + ", " + engine::DescribeNumber(y) +
+               "] is out of range: x and y go " +
+               engine::DescribeRange(-kMaxScriptCoordinate, kMaxScriptCoordinate);
+    }
+    out = {float(x), float(y)};
+    return {};
 }
 
 struct Fnv {
@@ -87,6 +103,9 @@ bool ParsePlayScript(std::string_view text, std::vector<PlayStep>& out, std::str
     std::optional<engine::JsonValue> doc = engine::JsonValue::Parse(text, &parseError);
     if (!doc) return fail("the script is " + parseError);
     if (!doc->IsList()) return fail("the script must be a list of steps, got " + doc->Describe());
+    if (doc->Size() > kMaxScriptSteps)
+        return fail("the script has " + std::to_string(doc->Size()) + " steps, more than the " +
+                    std::to_string(kMaxScriptSteps) + " a script may have");
     std::vector<PlayStep> steps;
     for (size_t i = 0; i < doc->Size(); ++i) {
         const engine::JsonValue& s = (*doc)[i];
@@ -94,8 +113,9 @@ bool ParsePlayScript(std::string_view text, std::vector<PlayStep>& out, std::str
         if (!s.IsObject()) return fail(at + "expected an object, got " + s.Describe());
         PlayStep step;
         const engine::JsonValue* when = s.Find("at");
-        if (!when || !when->IsNumber() || !std::isfinite(when->Number()) || when->Number() < 0)
-            return fail(at + "\"at\" must be a number of seconds, 0 or more");
+        if (!when || !when->IsNumber() || !(when->Number() >= 0 && when->Number() <= kMaxScriptSeconds))
+            return fail(at + "\"at\" must be a number of seconds " +
+                        engine::DescribeRange(0, kMaxScriptSeconds));
         step.at = float(when->Number());
         if (!steps.empty() && step.at < steps.back().at)
             return fail(at + "\"at\" is earlier than the step before it: steps come in time order");
@@ -104,29 +124,58 @@ bool ParsePlayScript(std::string_view text, std::vector<PlayStep>& out, std::str
         if (bool(tap) == bool(swipe)) return fail(at + "expected one of \"tap\" and \"swipe\"");
         for (const auto& [key, value] : s.Members())
             if (key != "at" && key != "tap" && key != "swipe")
-                return fail(at + "unknown field \"" + key + "\"");
+                return fail(at + "unknown field " + engine::Quoted(key));
         if (tap) {
             engine::Vec2 p;
+            bool outOfRange = false;
             if (tap->IsString() && !tap->String().empty()) {
                 step.kind = PlayStep::Kind::TapObject;
                 step.object = tap->String();
-            } else if (ReadPoint(*tap, p)) {
+            } else if (tap->IsString()) {
+                return fail(at + "\"tap\" takes an object's name or a point [x, y], got an empty name");
+            } else if (std::string why = ReadPoint(*tap, p, outOfRange); !why.empty()) {
+                return fail(at +
+                            (outOfRange ? "\"tap\": the point "
+                                        : "\"tap\" takes an object's name or a point [x, y], got ") +
+                            why);
+            } else {
                 step.kind = PlayStep::Kind::TapPoint;
                 step.points = {p};
-            } else {
-                return fail(at + "\"tap\" takes an object's name or a point [x, y], got " + tap->Describe());
             }
         } else {
-            engine::Vec2 a, b;
-            if (!swipe->IsList() || swipe->Size() != 2 || !ReadPoint((*swipe)[0], a) ||
-                !ReadPoint((*swipe)[1], b))
-                return fail(at + "\"swipe\" takes two points [[x1, y1], [x2, y2]]");
+            const char* shape = "\"swipe\" takes two points [[x1, y1], [x2, y2]], got ";
+            if (!swipe->IsList()) return fail(at + shape + swipe->Describe());
+            if (swipe->Size() != 2) return fail(at + shape + "a list of " + std::to_string(swipe->Size()));
+            engine::Vec2 ends[2];
+            for (size_t k = 0; k < 2; ++k) {
+                bool outOfRange = false;
+                if (std::string why = ReadPoint((*swipe)[k], ends[k], outOfRange); !why.empty())
+                    return fail(at +
+                                (outOfRange ? "\"swipe\": the point "
+                                            : std::string(shape) + (k ? "a last point " : "a first point ")) +
+                                why);
+            }
             step.kind = PlayStep::Kind::Swipe;
-            step.points = {a, b};
+            step.points = {ends[0], ends[1]};
         }
         steps.push_back(std::move(step));
     }
     out = std::move(steps);
+    return true;
+}
+
+bool ReadPlayScript(const std::string& path, std::vector<PlayStep>& out, std::string* error) {
+    engine::FileReadError readError;
+    std::optional<std::string> text = engine::ReadTextFile(path, engine::kMaxScriptBytes, &readError);
+    if (!text) {
+        if (error) *error = "the script " + engine::Printable(path, 200) + " " + readError.what;
+        return false;
+    }
+    std::string why;
+    if (!ParsePlayScript(*text, out, &why)) {
+        if (error) *error = engine::Printable(path, 200) + ": " + why;
+        return false;
+    }
     return true;
 }
 
@@ -234,9 +283,11 @@ bool LevelPlayer::Load(int number, std::string* error) {
                     std::to_string(resources->MaxLevel()));
     const std::string path = ResourcesData::LevelPath(number - 1);
     std::optional<std::string> file = runtime.Templates().Resolve(path);
-    if (!file || !runtime.Templates().Exists(path))
+    std::error_code ec;
+    // Something that is there but no file (a folder, a pipe) is the checker's to name.
+    if (!file || !std::filesystem::exists(*file, ec))
         return fail("level " + std::to_string(number) + " has no file " + path + ".json in " +
-                    runtime.Templates().Root());
+                    engine::Printable(runtime.Templates().Root(), 200));
     // A faulty level is turned away whole rather than played half-built.
     std::vector<LevelFault> faults = CheckLevelFile(runtime, *file);
     if (!faults.empty()) {
@@ -280,9 +331,10 @@ bool LevelPlayer::SetScript(std::vector<PlayStep> steps, std::string* error) {
         engine::GameObject* g = FindInLevel(steps[i].object);
         std::string what;
         if (!g)
-            what = "no object named \"" + steps[i].object + "\" in level " + std::to_string(levelNumber);
+            what = "no object named " + engine::Quoted(steps[i].object) + " in level " +
+                   std::to_string(levelNumber);
         else if (!g->GetComponentInChildren<engine::Collider2D>())
-            what = "\"" + steps[i].object + "\" has no collider to tap";
+            what = engine::Quoted(steps[i].object) + " has no collider to tap";
         if (!what.empty()) {
             if (error) *error = "script step " + std::to_string(i + 1) + ": " + what;
             return false;

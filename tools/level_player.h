@@ -25,9 +25,18 @@ struct PlayStep {
     std::vector<engine::Vec2> points;  // TapPoint: one world point; Swipe: from, to
 };
 
+// What a script may ask for: steps, game seconds, and how far from the level's middle a point
+// may lie (world units; the screen is 9 × 16).
+inline constexpr size_t kMaxScriptSteps = 10'000;
+inline constexpr double kMaxScriptSeconds = 3600;
+inline constexpr double kMaxScriptCoordinate = 1e4;
+
 // A JSON list of {"at": s, "tap": "Name" | [x, y]} and {"at": s, "swipe": [[x, y], [x, y]]}.
 // False, with one message naming the step, when the text is not such a list.
 bool ParsePlayScript(std::string_view text, std::vector<PlayStep>& out, std::string* error);
+// The same from a file, read as any data file is (a regular file, at most kMaxScriptBytes);
+// the message names the file.
+bool ReadPlayScript(const std::string& path, std::vector<PlayStep>& out, std::string* error);
 
 struct PlayEventRecord {
     double time = 0;

@@ -7,9 +7,15 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+namespace {
+// Longer than any file name a system takes: refused before the file system is asked.
+constexpr size_t kMaxAssetPath = 1024;
+}  // namespace
+
 std::optional<std::string> AssetFile(const std::string& root, std::string_view path,
                                      std::string_view extension) {
-    if (path.empty() || root.empty()) return std::nullopt;
+    if (path.empty() || root.empty() || path.size() > kMaxAssetPath) return std::nullopt;
+    if (path.find('\0') != std::string_view::npos) return std::nullopt;
     fs::path rel(std::string(path) + std::string(extension));
     if (rel.is_absolute() || rel.has_root_name()) return std::nullopt;
     for (const auto& part : rel)

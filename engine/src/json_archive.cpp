@@ -1,11 +1,90 @@
 #include "json_archive.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/json.h"
 
 namespace engine {
+
+namespace {
+
+std::string Where(std::string_view text, size_t offset) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "at line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Where the text first opens more than `limit` lists and objects, or npos. Brackets inside
+// strings do not count; the text need not be valid JSON, the parser judges that next.
+size_t TooDeep(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+bool ParseJson(std::string_view text, Json& out, std::string* error) {
+    if (size_t at = TooDeep(text, kMaxJsonDepth); at != std::string_view::npos) {
+        if (error)
+            *error = "lists and objects nested deeper than " + std::to_string(kMaxJsonDepth) + " " +
+                     Where(text, at);
+        return false;
+    }
+    try {
+        out = Json::parse(text.begin(), text.end());
+        return true;
+    } catch (const Json::parse_error& e) {
+        if (error) {
+            // nlohmann's words after its own "parse error at line L, column C: ", cut short: the
+            // token it quotes can be a whole unterminated string.
+            std::string why = e.what();
+            const size_t colon = why.find(": ", why.find("column"));
+            why = colon == std::string::npos ? std::string() : why.substr(colon + 2);
+            if (why.rfind("syntax error while parsing ", 0) == 0) {
+                const size_t dash = why.find(" - ");
+                if (dash != std::string::npos) why = why.substr(dash + 3);
+            }
+            *error = "not valid JSON " + Where(text, e.byte > 0 ? e.byte - 1 : 0) +
+                     (why.empty() ? std::string() : ": " + Printable(why, 100));
+        }
+        return false;
+    } catch (const Json::exception& e) {
+        // A number too large for a double ("1e400") is nlohmann's out_of_range, with no place.
+        if (error) {
+            std::string why = e.what();
+            const size_t bracket = why.find("] ");
+            *error = "not valid JSON" + (bracket == std::string::npos
+                                             ? std::string()
+                                             : ": " + Printable(why.substr(bracket + 2), 100));
+        }
+        return false;
+    }
+}
 
 std::string DescribeType(const Json& j) {
     switch (j.type()) {
@@ -29,24 +108,42 @@ std::string DescribeType(const Json& j) {
     }
 }
 
+std::string DescribeValue(const Json& j) {
+    if (j.is_number()) return DescribeNumber(j.get<double>());
+    if (j.is_string()) return Quoted(j.get_ref<const std::string&>(), 40);
+    if (j.is_boolean()) return j.get<bool>() ? "true" : "false";
+    if (j.is_array()) return "a list of " + std::to_string(j.size());
+    return DescribeType(j);
+}
+
+std::string PathKey(const std::string& key) {
+    return Printable(key);
+}
+
 JsonReadArchive::JsonReadArchive(const Json& root, Mode mode, bool strict, std::string pathPrefix)
     : mode(mode), strict(strict) {
-    stack.push_back({&root, false, 0, {}, std::move(pathPrefix)});
+    stack.push_back({&root, false, 0, {}, std::move(pathPrefix), {}});
     if (!root.is_object()) Fail("expected an object, got " + DescribeType(root));
 }
 
-const Json* JsonReadArchive::Member(const char* key, std::string& path) {
+const Json* JsonReadArchive::Member(const char* key, std::string& path, std::string* field) {
     Frame& f = stack.back();
     if (f.isArray) {
         path = f.path + "[" + std::to_string(f.next) + "]";
+        if (field) *field = f.field;
         if (!f.node->is_array() || f.next >= f.node->size()) return nullptr;
         return &(*f.node)[f.next++];
     }
     path = f.path.empty() ? key : f.path + "." + key;
+    if (field) *field = f.field.empty() ? std::string(key) : f.field + "." + key;
     if (!f.node->is_object()) return nullptr;
     f.seen.insert(key);
     auto it = f.node->find(key);
     return it == f.node->end() ? nullptr : &*it;
+}
+
+const FieldRange* JsonReadArchive::RangeOf(const std::string& field) const {
+    return limits ? limits->Find(limitType, field) : nullptr;
 }
 
 bool JsonReadArchive::Has(const char* key) const {
@@ -72,38 +169,58 @@ void JsonReadArchive::Value(const char* key, bool& v) {
 
 template <class T>
 void JsonReadArchive::Number(const char* key, T& v, bool integral) {
-    std::string path;
-    const Json* j = Member(key, path);
+    std::string path, field;
+    const Json* j = Member(key, path, &field);
     if (!j || mode == Mode::Refs) return;
     if (!j->is_number()) {
         Fault(path, std::string("expected ") + (integral ? "an integer" : "a number") + ", got " +
                         DescribeType(*j));
         return;
     }
+    const FieldRange* range = RangeOf(field);
+    const double d = j->get<double>();
     if (integral) {
-        double d = j->get<double>();
         if (j->is_number_float() && std::floor(d) != d) {
-            Fault(path, "expected an integer, got " + j->dump());
+            Fault(path, "expected an integer, got " + DescribeValue(*j));
             return;
         }
-        // Compared exactly: as a double, 2^63 equals the largest int64 and would wrap.
-        const bool inRange =
-            j->is_number_unsigned()  ? j->get<uint64_t>() <= uint64_t(std::numeric_limits<T>::max())
-            : j->is_number_integer() ? j->get<int64_t>() >= int64_t(std::numeric_limits<T>::lowest()) &&
-                                           j->get<int64_t>() <= int64_t(std::numeric_limits<T>::max())
-                                     : d >= double(std::numeric_limits<T>::lowest()) &&
-                                           d < -double(std::numeric_limits<T>::lowest());
-        if (!inRange) {
-            Fault(path, "integer out of range: " + j->dump());
+        int64_t lo = int64_t(std::numeric_limits<T>::lowest()), hi = int64_t(std::numeric_limits<T>::max());
+        if (range) {
+            if (range->min > double(lo)) lo = int64_t(std::ceil(range->min));
+            if (range->max < double(hi)) hi = int64_t(std::floor(range->max));
+        }
+        // Compared exactly where a double cannot be: 2^63 as a double equals the largest int64.
+        bool inType;
+        if (j->is_number_unsigned())
+            inType = j->get<uint64_t>() <= uint64_t(std::numeric_limits<T>::max());
+        else if (j->is_number_integer())
+            inType = j->get<int64_t>() >= int64_t(std::numeric_limits<T>::lowest()) &&
+                     j->get<int64_t>() <= int64_t(std::numeric_limits<T>::max());
+        else
+            inType = d >= double(std::numeric_limits<T>::lowest()) &&
+                     d < -double(std::numeric_limits<T>::lowest());
+        if (!inType || d < double(lo) || d > double(hi)) {
+            const std::string got = j->is_number_unsigned()  ? std::to_string(j->get<uint64_t>())
+                                    : j->is_number_integer() ? std::to_string(j->get<int64_t>())
+                                                             : DescribeNumber(d);
+            Fault(path, "expected an integer from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                            ", got " + got);
             return;
         }
         v = j->is_number_float() ? static_cast<T>(d) : j->get<T>();
-    } else if (j->is_number_float() && std::fabs(j->get<double>()) > double(std::numeric_limits<T>::max())) {
-        // Narrowing a double beyond a float's range is undefined.
-        Fault(path, "number out of range: " + j->dump());
-        return;
     } else {
-        v = j->get<T>();
+        // Files held to limits get the defaults for fields no table names; records and copies only
+        // need the value to fit, since narrowing a double beyond a float's range is undefined.
+        double lo = -double(std::numeric_limits<T>::max()), hi = double(std::numeric_limits<T>::max());
+        if (range)
+            lo = range->min, hi = range->max;
+        else if (limits)
+            lo = -kAnyFloatLimit, hi = kAnyFloatLimit;
+        if (!(d >= lo && d <= hi)) {
+            Fault(path, "expected a number " + DescribeRange(lo, hi) + ", got " + DescribeValue(*j));
+            return;
+        }
+        v = static_cast<T>(d);
     }
 }
 
@@ -133,14 +250,14 @@ void JsonReadArchive::Value(const char* key, std::string& v) {
 }
 
 bool JsonReadArchive::BeginObject(const char* key) {
-    std::string path;
-    const Json* j = Member(key, path);
+    std::string path, field;
+    const Json* j = Member(key, path, &field);
     if (!j) return false;
     if (!j->is_object()) {
         if (!j->is_null()) Fault(path, "expected an object, got " + DescribeType(*j));
         return false;
     }
-    stack.push_back({j, false, 0, {}, path});
+    stack.push_back({j, false, 0, {}, path, field});
     return true;
 }
 
@@ -149,7 +266,7 @@ void JsonReadArchive::CheckUnknown(Frame& f) {
     for (auto it = f.node->begin(); it != f.node->end(); ++it) {
         const std::string& k = it.key();
         if (f.seen.count(k) || (stack.size() == 1 && ignored.count(k))) continue;
-        Fault(f.path.empty() ? k : f.path + "." + k, "unknown field");
+        Fault(f.path.empty() ? PathKey(k) : f.path + "." + PathKey(k), "unknown field");
     }
 }
 
@@ -164,15 +281,21 @@ void JsonReadArchive::Finish() {
 }
 
 bool JsonReadArchive::BeginArray(const char* key, size_t& size) {
-    std::string path;
-    const Json* j = Member(key, path);
+    std::string path, field;
+    const Json* j = Member(key, path, &field);
     if (!j) return false;
     if (!j->is_array()) {
         if (!j->is_null()) Fault(path, "expected a list, got " + DescribeType(*j));
         return false;
     }
+    if (const FieldRange* range = RangeOf(field); range && range->maxItems && j->size() > range->maxItems) {
+        if (mode != Mode::Refs)
+            Fault(path, "expected at most " + std::to_string(range->maxItems) + " items, got " +
+                            std::to_string(j->size()));
+        return false;
+    }
     size = j->size();
-    stack.push_back({j, true, 0, {}, path});
+    stack.push_back({j, true, 0, {}, path, field});
     return true;
 }
 
@@ -259,11 +382,8 @@ std::string WriteJson(const Describe& describe, int indent) {
 }
 
 bool ReadJson(std::string_view text, const Describe& describe, std::string* error, bool strict) {
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) {
-        if (error) *error = "not valid JSON";
-        return false;
-    }
+    Json j;
+    if (!ParseJson(text, j, error)) return false;
     JsonReadArchive a(j, JsonReadArchive::Mode::Values, strict);
     if (a.Ok()) {
         describe(a);

@@ -7,11 +7,20 @@
 #include <vector>
 
 #include "engine/asset_fault.h"
+#include "engine/field_limits.h"
 #include "engine/serialize.h"
 
 namespace engine {
 
 using Json = nlohmann::ordered_json;
+
+// Lists and objects nested deeper than this are refused before the parser sees them: every walk
+// over a parsed document (copying, printing, building objects) recurses, and the stack must hold.
+inline constexpr int kMaxJsonDepth = 256;
+
+// The one way text becomes a document here. False with the reason in *error: "not valid JSON at
+// line 3, column 7: unexpected ']'", "lists and objects nested deeper than 256 at line 2, column 1".
+bool ParseJson(std::string_view text, Json& out, std::string* error);
 
 // Reads fields from a JSON object.
 class JsonReadArchive final : public Archive {
@@ -23,6 +32,12 @@ public:
     void SetResolver(RefResolver r) { resolver = std::move(r); }
     // Members of the current object to leave out of the unknown-field check ("type", "enabled").
     void Ignore(std::string key) { ignored.insert(std::move(key)); }
+    // Holds the fields to the ranges `limits` gives for `type` (it must outlive the archive).
+    // Without it, and for fields it does not name, numbers take the defaults of field_limits.h.
+    void SetLimits(const FieldLimits* l, std::string type) {
+        limits = l;
+        limitType = std::move(type);
+    }
 
     bool Loading() const override { return true; }
     bool RefsOnly() const override { return mode == Mode::Refs; }
@@ -53,8 +68,12 @@ private:
         size_t next = 0;             // next element for arrays
         std::set<std::string> seen;  // members visited, for objects
         std::string path;
+        std::string field;  // the path without list indices, as field limits name it
     };
-    const Json* Member(const char* key, std::string& path);
+    // The member `key` of the open object, or the next element of the open list; `path` and
+    // `field` get its place.
+    const Json* Member(const char* key, std::string& path, std::string* field = nullptr);
+    const FieldRange* RangeOf(const std::string& field) const;
     void CheckUnknown(Frame& f);
     template <class T>
     void Number(const char* key, T& v, bool integral);
@@ -68,6 +87,8 @@ private:
     RefResolver resolver;
     std::set<std::string> ignored;
     AssetFaults faults;
+    const FieldLimits* limits = nullptr;
+    std::string limitType;
 };
 
 // Writes fields into a JSON object, members in the order they are visited.
@@ -102,5 +123,9 @@ private:
 };
 
 std::string DescribeType(const Json& j);
+// A value as a fault shows it: numbers and short strings themselves, anything else by its kind.
+std::string DescribeValue(const Json& j);
+// A member name from a file, as a JSON path shows it.
+std::string PathKey(const std::string& key);
 
 }  // namespace engine

@@ -41,11 +41,8 @@ struct JsonValueBuilder {
 };
 
 std::optional<JsonValue> JsonValue::Parse(std::string_view text, std::string* error) {
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) {
-        if (error) *error = "not valid JSON";
-        return std::nullopt;
-    }
+    Json j;
+    if (!ParseJson(text, j, error)) return std::nullopt;
     return JsonValueBuilder::From(j);
 }
 

@@ -157,15 +157,19 @@ std::vector<b2Vec2> SafeHull(const std::vector<b2Vec2>& in) {
     if (pts.size() < 3) return {};
     std::sort(pts.begin(), pts.end(),
               [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    auto cross = [](const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) { return b2Cross(a - o, b - o); };
+    // A corner within welding distance of the line through its neighbours is no corner: kept, it
+    // sends Box2D's own hull search round in circles (it asserts on a ninth corner).
+    auto turns = [weld](const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
+        return b2Cross(a - o, b - o) > weld * std::sqrt(b2DistanceSquared(o, b));
+    };
     std::vector<b2Vec2> hull(pts.size() * 2);
     size_t k = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        while (k >= 2 && !turns(hull[k - 2], hull[k - 1], pts[i])) --k;
         hull[k++] = pts[i];
     }
     for (size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0) --k;
+        while (k >= t && !turns(hull[k - 2], hull[k - 1], pts[i - 1])) --k;
         hull[k++] = pts[i - 1];
     }
     hull.resize(k > 0 ? k - 1 : 0);

@@ -4,6 +4,10 @@
 
 namespace engine {
 
+ComponentRegistry::ComponentRegistry() {
+    SetEngineFieldLimits(limits);
+}
+
 void ComponentRegistry::Register(std::string name, Factory factory) {
     factories[std::move(name)] = std::move(factory);
 }

@@ -62,8 +62,6 @@ std::vector<ElementFillFault> CheckElementFills(engine::GameObject& levelRoot) {
                                      std::to_string(diameter) + "), or they burst apart at the start");
         }
         const int n = int(fill->Places().size());
-        if (fill->count > ElementFill::MaxParticles)
-            fault("count", "expected at most " + std::to_string(ElementFill::MaxParticles));
         if (n == 0 && faults.size() == before) fault("size", "expected room for at least one particle");
         total += n;
     });

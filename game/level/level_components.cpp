@@ -2,6 +2,7 @@
 
 #include "engine/registry.h"
 #include "level/count_down_manager.h"
+#include "level/field_limits.h"
 #include "level/ingame_process.h"
 #include "level/item_gift_percent.h"
 #include "level/level_data.h"
@@ -22,4 +23,5 @@ void RegisterLevelComponents(engine::ComponentRegistry& registry) {
     registry.Register<IngameProcess>();
     registry.Register<LifeRemainInfor>();
     registry.Register<NormalLifeShower>();
+    SetGameFieldLimits(registry.Limits());
 }

@@ -151,7 +151,7 @@ bool LevelManager::SpawnLevel(int lvl) {
     SaverData::SetLevel(lvl);
     LevelData* stored = resources->GetLevel(lvl);
     if (!stored) {
-        Logs::LogErrorFormat("[LevelManager] Level {0} cannot be placed: {1} is missing", lvl,
+        Logs::LogErrorFormat("[LevelManager] Level {0} cannot be placed: {1} is missing or faulty", lvl,
                              ResourcesData::LevelPath(lvl));
         return false;
     }

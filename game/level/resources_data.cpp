@@ -6,6 +6,7 @@
 #include "engine/runtime.h"
 #include "engine/templates.h"
 #include "level/level_gifts.h"
+#include "level/level_rules.h"
 
 void ResourcesData::Fields(engine::Archive& a) {
     a.Field("maxLevel", maxLevel);
@@ -34,11 +35,20 @@ void ResourcesData::LoadBlock(int index) {
     to = from + BlockSize;
     cacheLevelLoaded = {};
     for (int i = from; i < to; ++i) {
-        // A missing file is logged by the store and leaves its slot empty.
-        engine::GameObject* stored = store.Load(LevelPath(i));
-        LevelData* level = stored ? stored->GetComponent<LevelData>() : nullptr;
-        if (stored && !level) Logs::LogErrorFormat("[ResourcesData] {0} has no LevelData", LevelPath(i));
-        cacheLevelLoaded[i % BlockSize] = level;
+        // A missing or malformed file is logged by the store and leaves its slot empty.
+        const std::string levelPath = LevelPath(i);
+        engine::GameObject* stored = store.Load(levelPath);
+        if (!stored) continue;
+        // A level the checker would refuse is never placed: whatever reaches the solver has
+        // passed the same rules as `pinfall check-levels`.
+        const std::vector<LevelFault> faults = CheckLevelRules(
+            *stored, levelPath + ".json", levelPath.substr(levelPath.rfind('/') + 1), LevelRules::Playable);
+        if (!faults.empty()) {
+            for (const LevelFault& f : faults) Logs::LogError("[ResourcesData] " + f.Line());
+            store.Unload(levelPath);
+            continue;
+        }
+        cacheLevelLoaded[i % BlockSize] = stored->GetComponent<LevelData>();
     }
 }
 

@@ -1,9 +1,11 @@
 // pinfall check-levels over broken fixture levels, each with the one fault it was made for, and
 // over the shipped levels, which must all pass.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -36,7 +38,7 @@ TEST_F(CheckLevels, EachBrokenLevelGivesItsOneLine) {
         const char* line;  // the whole line after "FILE: "
     };
     const Case cases[] = {
-        {"Lv_901.json", "(root): not valid JSON"},
+        {"Lv_901.json", "(root): not valid JSON at line 2, column 1: unexpected end of input; expected ']'"},
         {"Lv_902.json", "Lv_902: components: expected a LevelData component on the root object"},
         {"Lv_903.json",
          "Lv_903: LevelData.condition: expected 0 to 5 (Princess, Enemy, Chest, Coin, Hero, Other), got 9"},
@@ -60,6 +62,19 @@ TEST_F(CheckLevels, EachBrokenLevelGivesItsOneLine) {
         {"Lv_912.json", "Lv_912/Main Camera: components: expected a Camera on the object tagged MainCamera"},
         {"Lv_913.json", "components[0].condition: expected an integer, got a string"},
         {"Lv_914.json", "Lv_914/Inner: components: expected LevelData on the root only"},
+        // Numbers the physics cannot take, once passed here and aborted the game on the solver's
+        // assertions.
+        {"Lv_916.json", "children[1].position[0]: expected a number from -10000 to 10000, got 1e+39"},
+        {"Lv_917.json", "children[1].components[1].radius: expected a number from 0 to 500, got 1e+30"},
+        // A key or a name from the file cannot start a line of its own, nor end one early.
+        {"Lv_918.json", "children[1].x\\nLv_918.json: (root): looks fine: unknown field"},
+        {"Lv_919.json", "Lv_919\\0 and more: name: expected \"Lv_919\", the file's own name"},
+        {"Lv_920.json", "(root): lists and objects nested deeper than 256 at line 1, column 484"},
+        {"Lv_921.json",
+         "Lv_921/Pile/Rock_0: position: moving bodies placed inside each other: over 512 pairs overlap by "
+         "half or "
+         "more (at most 8 may), this one with 199 around (0, 2); the solver would take seconds to push them "
+         "apart"},
     };
     size_t expectedLines = 0;
     std::vector<std::string> lines;
@@ -109,6 +124,32 @@ TEST_F(CheckLevels, TheDocumentedExampleLevelPasses) {
     pinfall_run::Result r = Run({"check-levels", file.string()});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_EQ(r.out, "");
+}
+
+// What is not a file is named for what it is, at once: a pipe is never opened to wait for a
+// writer, the zero device never read until memory runs out.
+TEST_F(CheckLevels, WhatIsNotAFileIsOneLineSayingWhatItIs) {
+    fs::create_directories(scratch / "Levels" / "Lv_002.json");
+    ASSERT_EQ(mkfifo((scratch / "Levels" / "Lv_003.json").c_str(), 0600), 0);
+    struct Case {
+        std::string target, line;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "/dev/zero: (file): is a device, not a file\n"},
+        {(scratch / "Levels" / "Lv_003.json").string(),
+         (scratch / "Levels" / "Lv_003.json").string() + ": (file): is a named pipe, not a file\n"},
+        // In a folder, anything named like a level is checked rather than passed over.
+        {(scratch / "Levels").string(),
+         (scratch / "Levels" / "Lv_002.json").string() + ": (file): is a folder, not a file\n" +
+             (scratch / "Levels" / "Lv_003.json").string() + ": (file): is a named pipe, not a file\n"},
+    };
+    for (const Case& c : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        pinfall_run::Result r = Run({"check-levels", c.target});
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << c.target;
+        EXPECT_EQ(r.exitCode, 1) << c.target << "\n" << r.err;
+        EXPECT_EQ(r.out, c.line);
+    }
 }
 
 TEST_F(CheckLevels, CommandLineMistakesExitTwo) {

@@ -1,6 +1,7 @@
 // pinfall play: the command itself on the shipped levels (repeatable output, a pin tapped by
 // name, one-line errors) and in the window.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -42,6 +43,11 @@ protected:
                fs::exists(fs::path(PINFALL_ASSETS_DIR) / "Levels" / name))
             ++n;
         return n;
+    }
+    std::string Fifo(const std::string& name) {
+        const fs::path p = scratch / name;
+        EXPECT_EQ(mkfifo(p.c_str(), 0600), 0);
+        return p.string();
     }
     std::string Write(const std::string& name, const std::string& text) {
         const fs::path p = scratch / name;
@@ -97,7 +103,22 @@ TEST_F(PlayCommand, BadScriptsLevelsAndOptionsExitTwoWithOneLine) {
           Write("ghost.json", "[{\"at\": 1, \"tap\": \"Ghost\"}]")},
          "no object named \"Ghost\""},
         {{"play", "--headless", "--level", "1", "--script", (scratch / "missing.json").string()},
-         "cannot read the script"},
+         "missing.json does not exist"},
+        // A script is read as any data file is: never a pipe, a device, a folder or a flood.
+        {{"play", "--headless", "--level", "1", "--script", Fifo("taps.json")},
+         "taps.json is a named pipe, not a file"},
+        {{"play", "--headless", "--level", "1", "--script", "/dev/zero"},
+         "/dev/zero is a device, not a file"},
+        {{"play", "--headless", "--level", "1", "--script", scratch.string()}, "is a folder, not a file"},
+        {{"play", "--headless", "--level", "1", "--script",
+          Write("flood.json", "[" + std::string(2 << 20, ' ') + "]")},
+         "flood.json is larger than 1 MB"},
+        {{"play", "--headless", "--level", "1", "--script",
+          Write("deep.json", std::string(100'000, '[') + std::string(100'000, ']'))},
+         "deep.json: the script is lists and objects nested deeper than 256 at line 1, column 257"},
+        {{"play", "--headless", "--level", "1", "--script",
+          Write("far.json", R"([{"at": 1, "tap": [1e300, 1e300]}])")},
+         "far.json: step 1: \"tap\": the point [1e+300, 1e+300] is out of range"},
         {{"--assets", assets, "play", "--headless", "--level", "1"}, "unknown component 'TapProbe'"},
         {{"--assets", assets, "play", "--headless", "--level", "2"}, "level 2 is faulty"},
         {{"--assets", assets, "play", "--headless", "--level", "3"},

@@ -190,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
     EachFault, BrokenTemplates,
     ::testing::Values(
         BrokenCase{"Broken/Missing", "Broken/Missing.json", "Broken/Missing.json", ""},
-        BrokenCase{"Broken/InvalidJson", "Broken/InvalidJson.json: not valid JSON", "Broken/InvalidJson.json",
-                   ""},
+        BrokenCase{"Broken/InvalidJson", "Broken/InvalidJson.json: not valid JSON at line",
+                   "Broken/InvalidJson.json", ""},
         BrokenCase{"Broken/NotAnObject", "Broken/NotAnObject.json: (root): expected an object",
                    "Broken/NotAnObject.json", "(root)"},
         BrokenCase{"Broken/UnknownComponent",
@@ -363,7 +363,7 @@ TEST(JsonRecords, MissingMembersKeepDefaultsAndFaultsChangeNothing) {
     EXPECT_EQ(r.coin, 7);  // all or nothing
     EXPECT_EQ(error, "on: expected true or false, got a string");
     EXPECT_FALSE(engine::FromJson("{\"coin\": 1", r, &error));
-    EXPECT_EQ(error, "not valid JSON");
+    EXPECT_EQ(error, "not valid JSON at line 1, column 11: unexpected end of input; expected '}'");
 }
 
 }  // namespace

@@ -134,22 +134,31 @@ TEST(LevelPlayer, SameScriptAndSeedGiveTheSameRecordAndBodiesChangeTheHash) {
 
 TEST(LevelPlayer, ScriptsThatCannotBePlayedAreRefusedWithTheStep) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* says;
     };
     const Case cases[] = {
-        {"[{\"at\": 1, \"tap\": ", "not valid JSON"},
+        {"[{\"at\": 1, \"tap\": ", "not valid JSON at line 1, column 19"},
+        {std::string(300, '[') + std::string(300, ']'), "nested deeper than 256"},
         {"{\"at\": 1, \"tap\": \"Pin_1\"}", "must be a list of steps"},
         {"[3]", "step 1: expected an object"},
         {"[{\"tap\": \"Pin_1\"}]", "step 1: \"at\" must be a number"},
-        {"[{\"at\": -1, \"tap\": \"Pin_1\"}]", "0 or more"},
+        {"[{\"at\": -1, \"tap\": \"Pin_1\"}]", "seconds from 0 to 3600"},
+        {"[{\"at\": 1e9, \"tap\": \"Pin_1\"}]", "seconds from 0 to 3600"},
         {"[{\"at\": 1}]", "one of \"tap\" and \"swipe\""},
         {"[{\"at\": 1, \"tap\": [1, 2], \"swipe\": [[0, 0], [1, 1]]}]", "one of \"tap\" and \"swipe\""},
         {"[{\"at\": 1, \"tap\": 7}]", "\"tap\" takes an object's name or a point"},
-        {"[{\"at\": 1, \"tap\": [1, 2, 3]}]", "\"tap\" takes an object's name or a point"},
-        {"[{\"at\": 1, \"tap\": \"\"}]", "\"tap\" takes an object's name or a point"},
-        {"[{\"at\": 1, \"swipe\": [[0, 0]]}]", "\"swipe\" takes two points"},
-        {"[{\"at\": 1, \"swipe\": [[0, 0], [1, \"y\"]]}]", "\"swipe\" takes two points"},
+        {"[{\"at\": 1, \"tap\": [1, 2, 3]}]",
+         "\"tap\" takes an object's name or a point [x, y], got a list of 3"},
+        {"[{\"at\": 1, \"tap\": \"\"}]",
+         "\"tap\" takes an object's name or a point [x, y], got an empty name"},
+        // Numbers a float cannot hold, or a point no camera shows, are out of range, not "a list".
+        {"[{\"at\": 1, \"tap\": [1e300, 1e300]}]",
+         "step 1: \"tap\": the point [1e+300, 1e+300] is out of range: x and y go from -10000 to 10000"},
+        {"[{\"at\": 1, \"swipe\": [[0, 0], [1, -2e4]]}]", "\"swipe\": the point [1, -20000] is out of range"},
+        {"[{\"at\": 1, \"swipe\": [[0, 0]]}]",
+         "\"swipe\" takes two points [[x1, y1], [x2, y2]], got a list of 1"},
+        {"[{\"at\": 1, \"swipe\": [[0, 0], [1, \"y\"]]}]", "got a last point [a number, a string]"},
         {"[{\"at\": 1, \"tap\": \"A\", \"hold\": 2}]", "unknown field \"hold\""},
         {"[{\"at\": 2, \"tap\": \"A\"}, {\"at\": 1, \"tap\": \"B\"}]", "step 2: \"at\" is earlier"},
     };

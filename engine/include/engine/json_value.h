@@ -13,7 +13,7 @@ class JsonValue {
 public:
     enum class Kind { Null, Bool, Number, String, List, Object };
 
-    // nullopt, with the reason in *error, when the text is not JSON.
+    // nullopt, with the reason in *error, when the text is not JSON or nests deeper than 256.
     static std::optional<JsonValue> Parse(std::string_view text, std::string* error = nullptr);
 
     Kind GetKind() const { return kind; }

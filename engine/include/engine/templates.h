@@ -6,6 +6,10 @@
 // the wrong type, gives one log line naming the file and the JSON path, and loads nothing. The
 // same faults come back as records to a caller that passes somewhere to put them.
 //
+// A file is read only when it is a regular file of at most kMaxTemplateBytes (engine/text_file.h),
+// its JSON nests at most 256 deep, every number lies within its field's range
+// (engine/field_limits.h), and the objects it makes stay within the limits below.
+//
 // Templates loaded by path are kept until Unload or Clear: prefabs are shared by every copy and
 // loaded again and again. Templates built from text belong to the caller and go when it drops them.
 #include <cstddef>
@@ -51,6 +55,16 @@ private:
 
 class TemplateStore {
 public:
+    // Objects one template may make, its copies of other templates included.
+    static constexpr size_t MaxObjects = 200'000;
+    // Objects below objects: every walk over a hierarchy recurses.
+    static constexpr int MaxDepth = 100;
+    // Templates copying templates copying templates…
+    static constexpr int MaxNesting = 32;
+    // A transform's own numbers, and the same compounded down the hierarchy from the root.
+    static constexpr double MaxLocalPosition = 1e4, MaxRotation = 3600, MaxLocalScale = 1000;
+    static constexpr double MaxWorldPosition = 1e5, MaxWorldScale = 1000;
+
     explicit TemplateStore(Runtime& runtime, std::string assetsRoot);
     ~TemplateStore();
 
@@ -96,6 +110,7 @@ private:
     std::map<std::string, std::unique_ptr<StoredTemplate>, std::less<>> cache;
     size_t owned = 0;                  // OwnedTemplates not yet dropped
     std::vector<std::string> loading;  // paths being loaded, to catch templates that include themselves
+    int nesting = 0;                   // builds under way; the outermost one logs
 };
 
 }  // namespace engine

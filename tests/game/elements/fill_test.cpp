@@ -100,8 +100,6 @@ TEST_F(Fills, TheCheckerNamesTheFillAndWhatIsWrongWithIt) {
          "a spacing or a count"},
         {"Crammed", R"("element": "@Prefabs/Elements/Water", "size": [1, 1], "spacing": 0.05)",
          "ElementFill.spacing", "half the particle's diameter"},
-        {"TooMany", R"("element": "@Prefabs/Elements/Water", "size": [1, 1], "count": 5000)",
-         "ElementFill.count", "at most 4000"},
         {"Tiny", R"("element": "@Prefabs/Elements/Water", "size": [0.05, 0.05], "spacing": 0.2)",
          "ElementFill.size", "room for at least one"},
     };

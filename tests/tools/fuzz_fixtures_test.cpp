@@ -1,0 +1,85 @@
+// Inputs the fuzz harnesses (fuzz/) are run on, replayed through the very same code: each of these
+// once crashed, hung or reached an assertion, or stands for a kind of input that did. Whatever a
+// harness finds goes into tests/fixtures/Fuzz/ once it is fixed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/event_dispatcher.h"
+#include "engine/log.h"
+#include "fuzz_targets.h"
+#include "test_runtime.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kFuzz = fs::path(PINFALL_FIXTURES_DIR) / "Fuzz";
+
+std::map<std::string, std::string> Inputs(const char* harness) {
+    std::map<std::string, std::string> inputs;
+    for (const auto& entry : fs::directory_iterator(kFuzz / harness)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        inputs[entry.path().filename().string()] = text.str();
+    }
+    return inputs;
+}
+
+struct Replay : ::testing::Test {
+    Replay() {
+        if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
+        engine::Log::SetConsoleEnabled(false);
+    }
+    ~Replay() override {
+        engine::Log::SetConsoleEnabled(true);
+        if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
+    }
+    testing_support::TestRun run;
+};
+
+TEST_F(Replay, LevelTextsAreRefusedOrPlacedAndStepped) {
+    // Placed: a polygon with a corner on the line through its neighbours, which sent Box2D's hull
+    // search past eight corners (found by the level harness, and as it found it).
+    const std::map<std::string, bool> placed = {
+        {"collinear_corner.json", true},  {"collinear_corner_found.json", true},
+        {"deep_children.json", false},    {"far_body.json", false},
+        {"far_pebble.json", false},       {"huge_disc.json", false},
+        {"huge_scale.json", false},       {"negative_drag.json", false},
+        {"scales_multiplied.json", false}};
+    const auto inputs = Inputs("level");
+    for (const auto& [name, text] : inputs) {
+        ASSERT_TRUE(placed.count(name)) << name << ": say whether it is placed";
+        EXPECT_EQ(ExerciseLevelText(*run, text), placed.at(name)) << name;
+    }
+}
+
+TEST_F(Replay, ScriptsAreRefusedOrPlayed) {
+    const std::map<std::string, bool> played = {
+        {"deep.json", false}, {"far_tap.json", false}, {"edge_taps.json", true}};
+    const auto inputs = Inputs("script");
+    for (const auto& [name, text] : inputs) {
+        ASSERT_TRUE(played.count(name)) << name << ": say whether it is played";
+        EXPECT_EQ(ExerciseScriptText(*run, text), played.at(name)) << name;
+    }
+}
+
+TEST_F(Replay, ProfileBytesLeaveARunThatGoesOn) {
+    const fs::path scratch = fs::temp_directory_path() / ("pinfall_fuzz_replay_" + std::to_string(getpid()));
+    const auto inputs = Inputs("prefs");
+    ASSERT_FALSE(inputs.empty());
+    for (const auto& [name, bytes] : inputs) {
+        ExerciseProfileBytes(*run, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), scratch);
+        run.Step(0.1f);
+    }
+    fs::remove_all(scratch);
+}
+
+}  // namespace
