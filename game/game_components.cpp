@@ -2,6 +2,7 @@
 
 #include "characters/character_components.h"
 #include "core/core_components.h"
+#include "elements/element_components.h"
 #include "engine/registry.h"
 #include "level/level_components.h"
 #include "objects/object_components.h"
@@ -12,6 +13,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterCoreComponents(registry);
     RegisterLevelComponents(registry);
     RegisterObjectComponents(registry);
+    RegisterElementComponents(registry);
     RegisterCharacterComponents(registry);
     RegisterPanelComponents(registry);
     RegisterServiceComponents(registry);

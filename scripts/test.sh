@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. In CI (CI=true) warnings are errors.
+# Builds everything and runs every test. In CI (CI=true) warnings are errors and the build is
+# sanitized (AddressSanitizer and UndefinedBehaviorSanitizer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 preset=default
-[ "${CI:-}" = "true" ] && preset=ci
+[ "${CI:-}" = "true" ] && preset=ci-asan
 
 # Tests never touch the real home folder or a sound card.
 scratch=$(mktemp -d)

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "elements/element_fill_check.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
@@ -144,6 +145,7 @@ std::vector<LevelFault> CheckLevelText(engine::Runtime& runtime, std::string_vie
     });
     if (tagged == 0)
         fault(rootPath + ": children", "expected a camera: an object tagged MainCamera with a Camera");
+    for (ElementFillFault& f : CheckElementFills(*root)) fault(std::move(f.where), std::move(f.what));
     return faults;
 }
 

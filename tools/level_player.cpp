@@ -14,6 +14,7 @@
 #include "engine/input.h"
 #include "engine/json.h"
 #include "engine/json_value.h"
+#include "engine/particles.h"
 #include "engine/platform.h"
 #include "engine/rigidbody2d.h"
 #include "engine/runtime.h"
@@ -187,6 +188,13 @@ std::string BodyStateHash(engine::Runtime& runtime, int* bodyCount) {
         h.Bytes(b.path.data(), b.path.size() + 1);
         const engine::Vec2 p = b.body->Position(), v = b.body->Velocity();
         for (float f : {p.x, p.y, b.body->Rotation(), v.x, v.y, b.body->AngularVelocity()}) h.Float(f);
+    }
+    // The particles of liquids and stones too, in the solver's order (the same every run).
+    if (engine::ParticleWorld* particles = engine::ParticleWorld::Find(runtime)) {
+        std::vector<engine::ParticleWorld::Particle> all;
+        particles->Snapshot(all);
+        for (const engine::ParticleWorld::Particle& p : all)
+            for (float f : {p.position.x, p.position.y, p.velocity.x, p.velocity.y}) h.Float(f);
     }
     if (bodyCount) *bodyCount = int(bodies.size());
     char text[17];

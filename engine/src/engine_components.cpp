@@ -1,8 +1,10 @@
 #include "engine/camera.h"
+#include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/registry.h"
 #include "engine/skeleton.h"
 #include "engine/sprite_renderer.h"
+#include "engine/ui/ui.h"
 
 namespace engine {
 
@@ -11,6 +13,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<SpriteRenderer>();
     RegisterSkeletonComponents(registry);
     RegisterPhysicsComponents(registry);
+    ui::RegisterUiComponents(registry);
+    RegisterParticleComponents(registry);
 }
 
 }  // namespace engine

@@ -19,6 +19,7 @@ void Input::Push(KeyInput in) {
 void Input::Push(const InputEvents& events) {
     for (const PointerInput& p : events.pointer) Push(p);
     for (const KeyInput& k : events.keys) Push(k);
+    PushText(events.text);
 }
 
 void Input::ApplyKeys() {
@@ -41,6 +42,8 @@ void Input::BeginFrame() {
     pressedThisFrame = false;
     releasedThisFrame = false;
     ApplyKeys();
+    typedText.clear();
+    typedText.swap(queuedText);
     std::vector<PointerInput> batch;
     batch.swap(queued);
     for (const PointerInput& in : batch) {
@@ -50,6 +53,12 @@ void Input::BeginFrame() {
         PointerEvent ev{in.phase, screen, world};
         switch (in.phase) {
             case PointerPhase::Down: {
+                // The interface lies over the level: what it takes, the level never hears of.
+                uiPress = uiRouter && uiRouter(runtime, ev);
+                if (uiPress) {
+                    pressedObject.Reset();
+                    break;
+                }
                 pressedThisFrame = true;
                 held = true;
                 GameObject* hit = picker ? picker(runtime, world) : nullptr;
@@ -58,8 +67,13 @@ void Input::BeginFrame() {
                 break;
             }
             case PointerPhase::Move:
+                if (uiPress && uiRouter) uiRouter(runtime, ev);
                 break;
             case PointerPhase::Up: {
+                if (uiPress) {
+                    if (uiRouter) uiRouter(runtime, ev);
+                    break;
+                }
                 releasedThisFrame = true;
                 held = false;
                 if (GameObject* g = pressedObject.Get()) Deliver(*g, ev);

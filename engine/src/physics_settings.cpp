@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -46,6 +48,19 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Step(float dt) {
     world->Step(dt);
+    // A solver's contact calls may add or remove solvers: step the ones there were.
+    if (solvers.empty()) return;
+    std::vector<Solver*> now = solvers;
+    for (Solver* s : now)
+        if (std::find(solvers.begin(), solvers.end(), s) != solvers.end()) s->Step(dt);
+}
+
+void PhysicsWorld::AddSolver(Solver* solver) {
+    if (solver && std::find(solvers.begin(), solvers.end(), solver) == solvers.end()) solvers.push_back(solver);
+}
+
+void PhysicsWorld::RemoveSolver(Solver* solver) {
+    solvers.erase(std::remove(solvers.begin(), solvers.end(), solver), solvers.end());
 }
 
 bool PhysicsWorld::LoadSettings(std::string_view text, std::string* error) {

@@ -66,6 +66,9 @@ public:
                     if (Key k = sdl::KeyFromSdl(e.key.keysym.sym); k != Key::None)
                         events.keys.push_back(KeyInput{k, e.type == SDL_KEYDOWN});
                     break;
+                case SDL_TEXTINPUT:
+                    events.text += e.text.text;
+                    break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
                     // Touches arrive again as finger events; taking both would press twice.

@@ -70,6 +70,7 @@ void SdlRenderer::Target() {
 void SdlRenderer::DeviceReset() {
     text.Clear();
     sprites.Clear();
+    images.Clear();
     MakeCanvas();
     Target();
 }
@@ -138,24 +139,41 @@ void SdlRenderer::Line(Vec2 a, Vec2 b, float width, Color color) {
 }
 
 void SdlRenderer::DrawText(const std::string& s, Vec2 anchor, float pixelHeight, Color color, TextAlign align,
-                           bool centreVertically) {
+                           bool centreVertically, const TextCache::Outline* outline) {
     if (color.a <= 0 || pixelHeight <= 0) return;
     float wanted = pixelHeight * pixelScale;
-    const TextCache::Line* line = text.Get(s, TextCache::QuantizeSize(wanted), align);
+    const TextCache::Line* line = text.Get(s, TextCache::QuantizeSize(wanted), align, outline);
     if (!line) return;
     float k = wanted / float(line->fontSize);  // the quantised size drawn at the exact height
     float w = float(line->width) * k, h = float(line->height) * k;
     float x = anchor.x * pixelScale;
+    // An outline grows the picture on every side: the letters stay where plain ones would be.
     if (align == TextAlign::Center)
         x -= w / 2;
     else if (align == TextAlign::Right)
-        x -= w;
-    float y = anchor.y * pixelScale - (centreVertically ? line->capCenter * k : 0);
-    SDL_Color c = ToSdl(color);
+        x -= w - float(line->inset) * k;
+    else
+        x -= float(line->inset) * k;
+    float y = anchor.y * pixelScale - (centreVertically ? line->capCenter * k : float(line->inset) * k);
+    // Outlined letters carry their colours; only the opacity is laid over them.
+    SDL_Color c = outline ? SDL_Color{255, 255, 255, ToSdl(color).a} : ToSdl(color);
     SDL_SetTextureColorMod(line->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(line->texture, c.a);
     SDL_FRect dst{x, y, w, h};
     SDL_RenderCopyF(sdl, line->texture, nullptr, &dst);
+}
+
+void SdlRenderer::OutlinedText(const std::string& s, Vec2 position, float height, Color color, Color outline,
+                               float outlineWidth, TextAlign align) {
+    const float pixelHeight = height * view.PixelsPerUnit();
+    const float wanted = pixelHeight * pixelScale;
+    const float k = wanted / float(TextCache::QuantizeSize(wanted));
+    TextCache::Outline o;
+    o.pixels = std::max(1, int(std::lround(outlineWidth * view.PixelsPerUnit() * pixelScale / k)));
+    o.fill = ToSdl({color.r, color.g, color.b, 1});
+    // The outline's opacity is kept relative to the letters', which the copy lays over both.
+    o.line = ToSdl({outline.r, outline.g, outline.b, color.a > 0 ? std::min(1.0f, outline.a / color.a) : 1});
+    DrawText(s, view.WorldToScreen(position), pixelHeight, color, align, true, &o);
 }
 
 // World text is centred vertically on its position, on the capitals, so a label sits in the
@@ -175,6 +193,7 @@ void SdlRenderer::DrawSprite(const SpriteDraw& d) {
     vertices.clear();
     indices.clear();
     // One call for all the pieces: they share the texture.
+    bool upright = true;
     for (const SpriteQuad& q : d.quads) {
         const int first = int(vertices.size());
         SDL_Vertex corner[4];
@@ -183,6 +202,7 @@ void SdlRenderer::DrawSprite(const SpriteDraw& d) {
             corner[i] =
                 SDL_Vertex{ToCanvas(v.world), c, SDL_FPoint{v.picture.x / size.x, v.picture.y / size.y}};
         }
+        upright = upright && UprightPiece(corner);
         if (QuarterTurned(corner)) {
             // SDL's software renderer copies two triangles that make an upright rectangle as a
             // plain blit, which cannot turn the picture a quarter: unshared corners keep its
@@ -194,9 +214,27 @@ void SdlRenderer::DrawSprite(const SpriteDraw& d) {
             indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
         }
     }
-    if (d.quads.size() == 1 && CopyUpright(texture, vertices.data(), c)) return;
+    // Upright pieces (a whole picture, or the nine of a sliced panel) are plain copies, which the
+    // software renderer does several times faster than textured triangles.
+    if (upright) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        for (size_t i = 0; i + 3 < vertices.size(); i += 4) CopyPiece(texture, &vertices[i], w, h);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return;
+    }
     SDL_RenderGeometry(sdl, texture, vertices.data(), int(vertices.size()), indices.data(),
                        int(indices.size()));
+}
+
+void SdlRenderer::DrawImage(const ImageDraw& d) {
+    // World y runs up, the canvas's down: the image's top row lands at the rect's top.
+    const SDL_FPoint a = ToCanvas({d.world.x, d.world.y + d.world.height});
+    const SDL_FPoint b = ToCanvas({d.world.x + d.world.width, d.world.y});
+    images.Draw(sdl, d, SDL_FRect{a.x, a.y, b.x - a.x, b.y - a.y});
 }
 
 // Upright on screen, but with the picture's x running up or down it.
@@ -213,45 +251,75 @@ bool SdlRenderer::QuarterTurned(const SDL_Vertex* v) {
     return same(a.tex_coord.x, b.tex_coord.x);
 }
 
-// A whole picture standing upright (mirrored or not) is a plain copy, which the software renderer
-// does several times faster than two textured triangles.
-bool SdlRenderer::CopyUpright(SDL_Texture* texture, const SDL_Vertex* v, SDL_Color c) {
+// A rectangle upright on screen showing an upright rectangle of the picture (mirrored or not):
+// its first edge runs across the screen with the picture's u changing along it.
+bool SdlRenderer::UprightPiece(const SDL_Vertex* v) {
     auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
-    if (!same(v[0].position.y, v[1].position.y) || !same(v[1].position.x, v[2].position.x) ||
-        !same(v[2].position.y, v[3].position.y) || !same(v[3].position.x, v[0].position.x))
-        return false;
-    // The whole texture, its u running along the first edge (not turned a quarter).
-    const SDL_FPoint t0 = v[0].tex_coord, t2 = v[2].tex_coord;
-    auto corner = [&](float a) { return same(a, 0) || same(a, 1); };
-    if (!corner(t0.x) || !corner(t0.y) || same(t0.x, t2.x) || same(t0.y, t2.y) ||
-        !same(v[0].tex_coord.y, v[1].tex_coord.y))
-        return false;
+    return same(v[0].position.y, v[1].position.y) && same(v[1].position.x, v[2].position.x) &&
+           same(v[2].position.y, v[3].position.y) && same(v[3].position.x, v[0].position.x) &&
+           same(v[0].tex_coord.y, v[1].tex_coord.y) && same(v[1].tex_coord.x, v[2].tex_coord.x) &&
+           same(v[2].tex_coord.y, v[3].tex_coord.y) && same(v[3].tex_coord.x, v[0].tex_coord.x) &&
+           !same(v[0].tex_coord.x, v[1].tex_coord.x) && !same(v[1].tex_coord.y, v[2].tex_coord.y) &&
+           !same(v[0].position.x, v[1].position.x) && !same(v[1].position.y, v[2].position.y);
+}
+
+void SdlRenderer::CopyPiece(SDL_Texture* texture, const SDL_Vertex* v, int texW, int texH) {
     const float x0 = std::min(v[0].position.x, v[2].position.x),
                 x1 = std::max(v[0].position.x, v[2].position.x);
     const float y0 = std::min(v[0].position.y, v[2].position.y),
                 y1 = std::max(v[0].position.y, v[2].position.y);
+    const float u0 = std::min(v[0].tex_coord.x, v[2].tex_coord.x),
+                u1 = std::max(v[0].tex_coord.x, v[2].tex_coord.x);
+    const float t0 = std::min(v[0].tex_coord.y, v[2].tex_coord.y),
+                t1 = std::max(v[0].tex_coord.y, v[2].tex_coord.y);
+    const int sx0 = int(std::lround(u0 * float(texW))), sx1 = int(std::lround(u1 * float(texW)));
+    const int sy0 = int(std::lround(t0 * float(texH))), sy1 = int(std::lround(t1 * float(texH)));
+    if (sx1 <= sx0 || sy1 <= sy0) return;
+    const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
     // Which picture corner landed at the screen's top-left says how it is mirrored.
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     const SDL_Vertex& topLeft = same(v[0].position.x, x0) ? (same(v[0].position.y, y0) ? v[0] : v[3])
                                                           : (same(v[1].position.y, y0) ? v[1] : v[2]);
     int flip = SDL_FLIP_NONE;
-    if (same(topLeft.tex_coord.x, 1)) flip |= SDL_FLIP_HORIZONTAL;
-    if (same(topLeft.tex_coord.y, 1)) flip |= SDL_FLIP_VERTICAL;
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (same(topLeft.tex_coord.x, u1)) flip |= SDL_FLIP_HORIZONTAL;
+    if (same(topLeft.tex_coord.y, t1)) flip |= SDL_FLIP_VERTICAL;
+    // Edges on whole pixels, so the pieces of a sliced picture meet without a seam whatever its scale.
+    const float ex0 = std::round(x0), ex1 = std::round(x1), ey0 = std::round(y0), ey1 = std::round(y1);
+    if (ex1 <= ex0 || ey1 <= ey0) return;
+    const SDL_FRect dst{ex0, ey0, ex1 - ex0, ey1 - ey0};
     if (flip == SDL_FLIP_NONE)
-        SDL_RenderCopyF(sdl, texture, nullptr, &dst);
+        SDL_RenderCopyF(sdl, texture, &src, &dst);
     else
-        SDL_RenderCopyExF(sdl, texture, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    return true;
+        SDL_RenderCopyExF(sdl, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
 }
 
 // Screen text hangs from its position: the top of the line at pixels.y.
 void SdlRenderer::ScreenText(const std::string& s, Vec2 pixels, float pixelHeight, Color color,
                              TextAlign align) {
     DrawText(s, pixels, pixelHeight, color, align, false);
+}
+
+// Measured at the size it would be drawn at, so a layout that fits the text fits what is drawn.
+float SdlRenderer::TextWidth(const std::string& s, float pixelHeight) {
+    if (s.empty() || pixelHeight <= 0) return 0;
+    const float wanted = pixelHeight * pixelScale;
+    const int size = TextCache::QuantizeSize(wanted);
+    const int width = text.Width(s, size);
+    if (width < 0) return Renderer::TextWidth(s, pixelHeight);
+    return float(width) * (wanted / float(size)) / pixelScale;
+}
+
+void SdlRenderer::SetClip(std::optional<Rect> r) {
+    if (!r) {
+        SDL_RenderSetClipRect(sdl, nullptr);
+        return;
+    }
+    // Whole canvas pixels, rounded outward so nothing inside the rectangle is lost.
+    const float s = pixelScale;
+    const int x0 = int(std::floor(r->x * s)), y0 = int(std::floor(r->y * s));
+    const int x1 = int(std::ceil((r->x + r->width) * s)), y1 = int(std::ceil((r->y + r->height) * s));
+    const SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(sdl, &clip);
 }
 
 // On screen the rectangle's x, y is its corner nearest the origin, the top-left.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform.h"
+#include "sdl_images.h"
 #include "sdl_sprites.h"
 #include "sdl_text.h"
 
@@ -26,11 +27,16 @@ public:
     void FillPolygon(const std::vector<Vec2>& points, Color color) override;
     void Line(Vec2 a, Vec2 b, float width, Color color) override;
     void Text(const std::string& text, Vec2 position, float height, Color color, TextAlign align) override;
+    void OutlinedText(const std::string& text, Vec2 position, float height, Color color, Color outline,
+                      float outlineWidth, TextAlign align) override;
     void DrawSprite(const SpriteDraw& sprite) override;
+    void DrawImage(const ImageDraw& image) override;
     void ScreenFillRect(Rect pixels, Color color) override;
     void ScreenText(const std::string& text, Vec2 pixels, float pixelHeight, Color color,
                     TextAlign align) override;
     Vec2 ScreenSize() const override { return logical; }
+    float TextWidth(const std::string& text, float pixelHeight) override;
+    void SetClip(std::optional<Rect> pixels) override;
 
     // The window's new size in points and pixels per point; the canvas is made again when its
     // size changes. False when no canvas could be made (drawing then goes straight to the window).
@@ -48,10 +54,11 @@ public:
 private:
     SDL_FPoint ToCanvas(Vec2 world) const;
     void Fan(const SDL_FPoint* points, int count, Color color);
-    bool CopyUpright(SDL_Texture* texture, const SDL_Vertex* corners, SDL_Color tint);
     static bool QuarterTurned(const SDL_Vertex* corners);
+    static bool UprightPiece(const SDL_Vertex* corners);
+    void CopyPiece(SDL_Texture* texture, const SDL_Vertex* corners, int texW, int texH);
     void DrawText(const std::string& text, Vec2 anchor, float pixelHeight, Color color, TextAlign align,
-                  bool centreVertically);
+                  bool centreVertically, const TextCache::Outline* outline = nullptr);
     bool MakeCanvas();
 
     SDL_Renderer* sdl;
@@ -61,6 +68,7 @@ private:
     int canvasWidth = 0, canvasHeight = 0;
     TextCache text;
     SpriteTextures sprites;
+    ImageTextures images;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<SDL_FPoint> points;

@@ -70,7 +70,7 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer(renderer) {
 
 TextCache::~TextCache() {
     Clear();
-    for (auto& [size, font] : fonts) TTF_CloseFont(font);
+    for (auto& [key, font] : fonts) TTF_CloseFont(font);
     fonts.clear();
     if (ttfReady) TTF_Quit();
 }
@@ -97,8 +97,8 @@ bool TextCache::OpenFontFile() {
     return false;
 }
 
-TTF_Font* TextCache::Font(int size) {
-    if (auto it = fonts.find(size); it != fonts.end()) return it->second;
+TTF_Font* TextCache::Font(int size, int outline) {
+    if (auto it = fonts.find({size, outline}); it != fonts.end()) return it->second;
     if (!ttfReady || warned) return nullptr;
     if (!OpenFontFile()) {
         Log::Warning(
@@ -114,7 +114,9 @@ TTF_Font* TextCache::Font(int size) {
         return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    fonts[size] = font;
+    // Outlined faces are faces of their own: setting an outline drops the font's glyph cache.
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+    fonts[{size, outline}] = font;
     return font;
 }
 
@@ -127,9 +129,27 @@ int TextCache::QuantizeSize(float pixels) {
     return size;
 }
 
-const TextCache::Line* TextCache::Get(const std::string& text, int fontSize, TextAlign align) {
+SDL_Surface* TextCache::Render(TTF_Font* font, const std::string& text, SDL_Color color, TextAlign align) {
+    if (text.find('\n') == std::string::npos) return TTF_RenderUTF8_Blended(font, text.c_str(), color);
+    TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                              : TTF_WRAPPED_ALIGN_CENTER);
+    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, 0);  // 0: break at newlines only
+}
+
+const TextCache::Line* TextCache::Get(const std::string& text, int fontSize, TextAlign align,
+                                      const Outline* outline) {
     if (text.empty()) return nullptr;
-    std::string key = std::to_string(fontSize) + '/' + char('0' + int(align)) + '/' + text;
+    std::string key = std::to_string(fontSize) + '/' + char('0' + int(align)) + '/';
+    if (outline) {
+        auto rgba = [](SDL_Color c) {
+            return std::to_string(c.r) + ',' + std::to_string(c.g) + ',' + std::to_string(c.b) + ',' +
+                   std::to_string(c.a);
+        };
+        key += 'o' + std::to_string(outline->pixels) + ':' + rgba(outline->fill) + ':' + rgba(outline->line) +
+               '/';
+    }
+    key += text;
     if (auto it = index.find(key); it != index.end()) {
         entries.splice(entries.begin(), entries, it->second);
         return &entries.front().line;
@@ -137,15 +157,21 @@ const TextCache::Line* TextCache::Get(const std::string& text, int fontSize, Tex
     TTF_Font* font = Font(fontSize);
     if (!font) return nullptr;
 
-    SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = nullptr;
-    if (text.find('\n') != std::string::npos) {
-        TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                      : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                  : TTF_WRAPPED_ALIGN_CENTER);
-        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);  // 0: break at newlines only
-    } else {
-        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    SDL_Surface* surface = Render(font, text, outline ? outline->fill : SDL_Color{255, 255, 255, 255}, align);
+    int inset = 0;
+    if (surface && outline) {
+        // The outline is the letters drawn fatter, behind: the plain letters go over it, inset by
+        // its width.
+        TTF_Font* fat = Font(fontSize, outline->pixels);
+        SDL_Surface* back = fat ? Render(fat, text, outline->line, align) : nullptr;
+        if (back) {
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+            SDL_Rect at{outline->pixels, outline->pixels, surface->w, surface->h};
+            SDL_BlitSurface(surface, nullptr, back, &at);
+            SDL_FreeSurface(surface);
+            surface = back;
+            inset = outline->pixels;
+        }
     }
     if (!surface) return nullptr;  // e.g. text of only zero-width characters
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
@@ -157,14 +183,15 @@ const TextCache::Line* TextCache::Get(const std::string& text, int fontSize, Tex
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     line.texture = texture;
     line.fontSize = fontSize;
+    line.inset = inset;
 
     // Centre on the capitals rather than the line box, which has room for descenders below.
     int minx, maxx, miny, maxy, advance;
     float capHeight = TTF_GlyphMetrics(font, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0
                           ? float(maxy)
                           : 0.7f * float(fontSize);
-    float lineTop = float(line.height - TTF_FontHeight(font)) / 2;
-    line.capCenter = lineTop + float(TTF_FontAscent(font)) - capHeight / 2;
+    float lineTop = float(line.height - 2 * inset - TTF_FontHeight(font)) / 2;
+    line.capCenter = float(inset) + lineTop + float(TTF_FontAscent(font)) - capHeight / 2;
 
     size_t bytes = size_t(line.width) * size_t(line.height) * 4;
     entries.push_front(Entry{key, line, bytes});
@@ -178,6 +205,14 @@ const TextCache::Line* TextCache::Get(const std::string& text, int fontSize, Tex
         entries.pop_back();
     }
     return &entries.front().line;
+}
+
+int TextCache::Width(const std::string& text, int fontSize) {
+    TTF_Font* font = Font(fontSize);
+    if (!font) return -1;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return -1;
+    return w;
 }
 
 void TextCache::Clear() {

@@ -27,9 +27,18 @@ public:
         int width = 0, height = 0;       // texture pixels
         float capCenter = 0;             // from the top to the middle of the capitals, texture pixels
         int fontSize = 0;                // the size it was rendered at
+        int inset = 0;                   // outline pixels round the letters
+    };
+    // Letters with an outline round them, both in their colours, made as one texture.
+    struct Outline {
+        int pixels = 1;
+        SDL_Color fill{255, 255, 255, 255};
+        SDL_Color line{0, 0, 0, 255};
     };
     // nullptr when there is no font or the text is empty. Valid until the next Get or Clear.
-    const Line* Get(const std::string& text, int fontSize, TextAlign align);
+    const Line* Get(const std::string& text, int fontSize, TextAlign align, const Outline* outline = nullptr);
+    // The width in pixels of one line at a font size; -1 when there is no font.
+    int Width(const std::string& text, int fontSize);
     // Drops every texture (the renderer lost them, or the device is going away).
     void Clear();
 
@@ -37,7 +46,8 @@ public:
     static int QuantizeSize(float pixels);
 
 private:
-    TTF_Font* Font(int size);
+    TTF_Font* Font(int size, int outline = 0);
+    SDL_Surface* Render(TTF_Font* font, const std::string& text, SDL_Color color, TextAlign align);
     bool OpenFontFile();
 
     struct Entry {
@@ -49,8 +59,8 @@ private:
     bool ttfReady = false;
     bool warned = false;
     std::string fontPath;
-    std::map<int, TTF_Font*> fonts;
-    std::list<Entry> entries;  // most recently used first
+    std::map<std::pair<int, int>, TTF_Font*> fonts;  // by size and outline
+    std::list<Entry> entries;                        // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index;
     size_t totalBytes = 0;
 };

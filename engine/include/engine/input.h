@@ -1,6 +1,8 @@
 #pragma once
 // The primary pointer (mouse or touch), in screen and world coordinates, and the keyboard.
 #include <bitset>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/key.h"
@@ -23,6 +25,7 @@ class Input {
 public:
     explicit Input(Runtime& runtime) : runtime(runtime) {}
 
+    // The level's pointer: presses the interface took (see ui::EventSystem) are not counted.
     bool GetMouseButtonDown() const { return pressedThisFrame; }
     bool GetMouseButton() const { return held; }
     bool GetMouseButtonUp() const { return releasedThisFrame; }
@@ -35,9 +38,15 @@ public:
     bool GetKey(Key key) const { return Bit(keyHeld, key); }
     bool GetKeyUp(Key key) const { return Bit(keyUp, key); }
 
+    // Text typed this frame (UTF-8), for text fields.
+    const std::string& TypedText() const { return typedText; }
+    // The press held now, or the last one, went to the interface, not the level.
+    bool PressOnUi() const { return uiPress; }
+
     // Feeds one pointer change (from the window or a script) into this frame.
     void Push(PointerInput in);
     void Push(KeyInput in);
+    void PushText(std::string_view typed) { queuedText += typed; }
     // Everything one poll of the window gathered.
     void Push(const InputEvents& events);
     // Called by the runtime at the start of a frame: applies the queued changes and delivers
@@ -47,6 +56,10 @@ public:
     // Finds the object whose collider is under a world point (set by the physics module).
     using PickFn = GameObject* (*)(Runtime&, Vec2 world);
     void SetPicker(PickFn fn) { picker = fn; }
+    // Sees every pointer change before the level and says whether the interface took it (set by
+    // the interface once it has a canvas).
+    using UiRouter = bool (*)(Runtime&, const PointerEvent&);
+    void SetUiRouter(UiRouter fn) { uiRouter = fn; }
 
 private:
     using Keys = std::bitset<kKeyCount>;
@@ -63,7 +76,10 @@ private:
     Vec2 screen, world;
     Ref<GameObject> pressedObject;
     PickFn picker = nullptr;
+    UiRouter uiRouter = nullptr;
+    bool uiPress = false;
     Keys keyDown, keyHeld, keyUp;
+    std::string queuedText, typedText;
 };
 
 }  // namespace engine

@@ -181,6 +181,35 @@ public:
 
     static constexpr float kInfinity = 1e4f;  // "as far as a level reaches"
 
+    // ---- solvers beside Box2D ----------------------------------------------------------
+    // A solver of another kind (the particles of liquids) takes its turn in every Step, after
+    // Box2D's step and its contact calls, and delivers its own contact calls right after them, so
+    // game code meets every contact at the same point of the frame. It reaches the colliders
+    // through the public headers; Solver only opens the components' contact calls to it.
+    class Solver {
+    public:
+        virtual ~Solver() = default;
+        virtual void Step(float dt) = 0;
+
+    protected:
+        static void CallCollisionEnter(Component& c, const Collision2D& col) {
+            PhysicsWorld::CallCollisionEnter(c, col);
+        }
+        static void CallCollisionExit(Component& c, const Collision2D& col) {
+            PhysicsWorld::CallCollisionExit(c, col);
+        }
+        static void CallTriggerEnter(Component& c, Collider2D& other) {
+            PhysicsWorld::CallTriggerEnter(c, other);
+        }
+        static void CallTriggerExit(Component& c, Collider2D& other) {
+            PhysicsWorld::CallTriggerExit(c, other);
+        }
+    };
+    // Solvers step in the order they were added; the caller keeps ownership and removes its
+    // solver before it goes.
+    void AddSolver(Solver* solver);
+    void RemoveSolver(Solver* solver);
+
 private:
     friend class physics_detail::World;
     // Components keep their contact and life-cycle calls protected; the world reaches them here.
@@ -192,6 +221,7 @@ private:
     Runtime& runtime;
     std::unique_ptr<physics_detail::World> world;
     Ref<GameObject> debugView;
+    std::vector<Solver*> solvers;
 };
 
 // Rigidbody2D, the colliders, DistanceJoint2D and PhysicsDebugView (the outline drawer).

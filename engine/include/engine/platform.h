@@ -32,6 +32,23 @@ struct SpriteQuad {
     SpriteVertex corners[4];
 };
 
+// A picture the game made itself this frame (a liquid's surface): pixels 0xAARRGGBB with straight
+// (not premultiplied) alpha, as sprites rasterise, rows from the top. The backend lays it over
+// `world`; made at the screen's own resolution it is a plain copy, else it is stretched.
+struct ImagePart {
+    int x = 0, y = 0, width = 0, height = 0;  // pixels of the image, from its top-left corner
+};
+struct ImageDraw {
+    const uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    Rect world;          // lower-left corner and size, in world units
+    uint64_t key = 0;    // the same for the same drawer every frame, so a backend can keep its texture
+    bool smooth = true;  // filtered when stretched
+    // Where anything is: only these parts need drawing (none listed: all of it). A liquid poured
+    // across a level leaves most of its box empty.
+    std::span<const ImagePart> parts;
+};
+
 struct SpriteDraw {
     const Sprite* sprite = nullptr;
     // World units one picture unit spans along the picture's x and y as drawn. The backend
@@ -61,13 +78,33 @@ public:
     // height: text height in world units.
     virtual void Text(const std::string& text, Vec2 position, float height, Color color,
                       TextAlign align = TextAlign::Center) = 0;
+    // The same with an outline `outlineWidth` world units wide round the letters. Backends that
+    // can draw the two as one picture do (the software renderer pays for every copy).
+    virtual void OutlinedText(const std::string& text, Vec2 position, float height, Color color,
+                              Color outline, float outlineWidth, TextAlign align = TextAlign::Center) {
+        constexpr float d = 0.7071f;
+        const Vec2 around[8] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-d, -d}, {d, -d}, {-d, d}, {d, d}};
+        for (Vec2 a : around) Text(text, position + a * outlineWidth, height, outline, align);
+        Text(text, position, height, color, align);
+    }
     // Backends that show nothing draw no pictures.
     virtual void DrawSprite(const SpriteDraw&) {}
+    virtual void DrawImage(const ImageDraw&) {}
     // Screen-space versions for overlays: pixels from the top-left corner.
     virtual void ScreenFillRect(Rect pixels, Color color) = 0;
     virtual void ScreenText(const std::string& text, Vec2 pixels, float pixelHeight, Color color,
                             TextAlign align = TextAlign::Left) = 0;
     virtual Vec2 ScreenSize() const = 0;  // pixels; a window's follows its size
+    // The width in pixels of one line of text drawn at a pixel height. Backends without a font
+    // guess from the number of characters, so layouts come out the same on every run.
+    virtual float TextWidth(const std::string& text, float pixelHeight) {
+        size_t characters = 0;
+        for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+        return 0.55f * pixelHeight * static_cast<float>(characters);
+    }
+    // Until called again, drawing lands only inside this screen rectangle (pixels, its top-left
+    // corner and size); nullopt lifts the clip. Backends that show nothing ignore it.
+    virtual void SetClip(std::optional<Rect> /*pixels*/) {}
 
 protected:
     View view;
@@ -111,10 +148,12 @@ struct KeyInput {
 struct InputEvents {
     std::vector<PointerInput> pointer;
     std::vector<KeyInput> keys;
+    std::string text;             // characters typed, UTF-8, for text fields
     std::optional<Vec2> resized;  // the new screen size when the window changed size
     void Clear() {
         pointer.clear();
         keys.clear();
+        text.clear();
         resized.reset();
     }
 };

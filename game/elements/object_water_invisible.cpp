@@ -1,0 +1,48 @@
+#include "elements/object_water_invisible.h"
+
+#include "core/pool_manager.h"
+#include "elements/element_contact.h"
+#include "engine/collider2d.h"
+#include "engine/particles.h"
+#include "engine/runtime.h"
+#include "engine/scheduler.h"
+
+void ObjectWaterInvisible::Fields(engine::Archive& a) {
+    ObjectInGame::Fields(a);
+    a.Field("stone", stone);
+    a.Field("parent", parent);
+    a.Field("Dead", Dead);
+}
+
+engine::ParticleBody2D* ObjectWaterInvisible::Body() const {
+    if (engine::GameObject* p = parent.Get()) return p->GetComponent<engine::ParticleBody2D>();
+    return GetGameObject().GetComponentInParent<engine::ParticleBody2D>();
+}
+
+void ObjectWaterInvisible::OnEnable() {
+    Dead = false;
+    if (engine::ParticleBody2D* body = Body()) body->SetBodyType(engine::RigidbodyType2D::Dynamic);
+}
+
+void ObjectWaterInvisible::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (Dead) {
+        if (engine::ParticleBody2D* body = Body()) body->SetBodyType(engine::RigidbodyType2D::Static);
+        return;
+    }
+    engine::GameObject& entering = other.GetGameObject();
+    if (entering.CompareTag("Water") || entering.CompareTag("Coin")) return;
+    if (ICool* cool = FindContact<ICool>(entering)) cool->OnCool();
+}
+
+void ObjectWaterInvisible::OnInstantiate() {
+    if (Dead) return;
+    Dead = true;
+    ElementContact::PlaceStone(*this, stone.Get(), StoneScale, true);
+    engine::Ref<engine::GameObject> particle = parent.Get() ? parent.Get() : &GetGameObject();
+    GetGameObject().GetRuntime().GetScheduler().Delay(
+        RecycleSeconds,
+        [particle] {
+            if (engine::GameObject* p = particle.Get()) PoolManager::Instance()->Recycle(p);
+        },
+        engine::TimeKind::Real);
+}
