@@ -27,7 +27,7 @@ const fs::path kScripts = fs::path(PINFALL_FIXTURES_DIR).parent_path() / "levels
 
 // The levels that ship with a winning and a losing script.
 constexpr int kFirstScripted = 1;
-constexpr int kLastScripted = 20;
+constexpr int kLastScripted = 40;
 
 std::string LevelName(int level) {
     char name[16];

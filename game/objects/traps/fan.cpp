@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/logs.h"
+#include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/rigidbody2d.h"
 #include "engine/runtime.h"
@@ -22,6 +23,18 @@ engine::Rigidbody2D* GasBody(engine::GameObject& particle, engine::Collider2D& c
     if (auto* element = particle.GetComponent<ObjectInGame>())
         if (engine::Rigidbody2D* body = element->rb2d.Get()) return body;
     return c.AttachedRigidbody();
+}
+
+// Poured gas lives in the particle solver, which the world's overlap queries never see.
+std::vector<engine::ParticleBody2D*> GasPuffs(engine::Runtime& rt, engine::Vec2 at, float radius,
+                                              engine::LayerMask mask) {
+    std::vector<engine::ParticleBody2D*> out;
+    if (engine::ParticleWorld* particles = engine::ParticleWorld::Find(rt))
+        for (engine::ParticleBody2D* puff : particles->OverlapCircle(at, radius)) {
+            const engine::GameObject& g = puff->GetGameObject();
+            if (g.CompareTag("Gas") && mask.Contains(g.Layer()) && g.ActiveInHierarchy()) out.push_back(puff);
+        }
+    return out;
 }
 }  // namespace
 
@@ -123,18 +136,29 @@ void Fan::Suck() {
     if (!world) return;
     const engine::Vec2 here = GetTransform().Position().XY();
     const float swallow = 2 * std::fabs(GetTransform().LocalScale().x);
+    auto swallowOne = [this](engine::GameObject& particle) {
+        particle.SetActive(false);
+        if (++countGas == numberStartCount)
+            countDownFan = GetGameObject().GetRuntime().GetScheduler().Delay(
+                CleanUpSeconds, [this] { CleanUp(); }, engine::TimeKind::Game, this);
+    };
     for (engine::Collider2D* c : world->OverlapCircleAll(here, radius, layerGas)) {
         engine::GameObject* particle = GasParticle(*c);
         if (!particle || !particle->ActiveInHierarchy()) continue;
         engine::Rigidbody2D* body = GasBody(*particle, *c);
         const engine::Vec2 d = here - (body ? body->Position() : particle->GetTransform().Position().XY());
         if (d.Magnitude() < swallow) {
-            particle->SetActive(false);
-            if (++countGas == numberStartCount)
-                countDownFan = GetGameObject().GetRuntime().GetScheduler().Delay(
-                    CleanUpSeconds, [this] { CleanUp(); }, engine::TimeKind::Game, this);
+            swallowOne(*particle);
         } else if (body) {
             body->AddForce(d.Normalized() * force);
+        }
+    }
+    for (engine::ParticleBody2D* puff : GasPuffs(GetGameObject().GetRuntime(), here, radius, layerGas)) {
+        const engine::Vec2 d = here - puff->Position();
+        if (d.Magnitude() < swallow) {
+            swallowOne(puff->GetGameObject());
+        } else {
+            puff->AddForce(d.Normalized() * force);
         }
     }
 }
@@ -143,8 +167,11 @@ void Fan::CleanUp() {
     countDownFan = {};
     engine::PhysicsWorld* world = engine::Physics2D::World();
     if (!world) return;
-    for (engine::Collider2D* c : world->OverlapCircleAll(GetTransform().Position().XY(), radius, layerGas))
+    const engine::Vec2 here = GetTransform().Position().XY();
+    for (engine::Collider2D* c : world->OverlapCircleAll(here, radius, layerGas))
         if (engine::GameObject* particle = GasParticle(*c)) particle->SetActive(false);
+    for (engine::ParticleBody2D* puff : GasPuffs(GetGameObject().GetRuntime(), here, radius, layerGas))
+        puff->GetGameObject().SetActive(false);
 }
 
 void Fan::OnTriggerEnter2D(engine::Collider2D& other) {
