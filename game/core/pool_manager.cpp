@@ -1,5 +1,7 @@
 #include "core/pool_manager.h"
 
+#include <algorithm>
+
 #include "engine/runtime.h"
 #include "engine/transform.h"
 
@@ -87,12 +89,24 @@ GameObject* PoolManager::Spawn(GameObject* prefab, Transform* parent, Vec3 posit
         t.SetLocalPosition(position);
         t.SetLocalRotation(rotation);
         obj->SetActive(true);
-        spawnedObjects[obj->Id()] = prefabId;
+        NoteSpawned(*obj, prefabId);
         return obj;
     }
     GameObject* obj = MakeCopy(*prefab, parent, position, rotation);
-    if (obj) spawnedObjects[obj->Id()] = prefabId;
+    if (obj) NoteSpawned(*obj, prefabId);
     return obj;
+}
+
+void PoolManager::NoteSpawned(GameObject& copy, ObjectId prefab) {
+    if (spawnedObjects.size() >= forgetAt) {
+        std::erase_if(spawnedObjects, [](const auto& entry) {
+            const engine::Object* o = engine::Object::Find(entry.first);
+            return !o || static_cast<const GameObject*>(o)->Destroyed();
+        });
+        // Doubling keeps the sweeps' cost a constant share of the spawning.
+        forgetAt = std::max<size_t>(256, 2 * spawnedObjects.size());
+    }
+    spawnedObjects[copy.Id()] = prefab;
 }
 
 GameObject* PoolManager::Spawn(GameObject* prefab, Vec3 position, Quat rotation) {

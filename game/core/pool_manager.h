@@ -182,6 +182,9 @@ private:
                                  engine::Quat rotation);
     void RecycleInto(engine::GameObject& obj, engine::ObjectId prefab);
     void DestroyObject(engine::GameObject* obj);
+    // Notes a handed-out copy, first dropping the notes of copies something else destroyed (a
+    // level cleared with its particles in it) once they may have piled up.
+    void NoteSpawned(engine::GameObject& copy, engine::ObjectId prefab);
     // Handed-out copies of the template (or of every template), gathered before anything changes.
     std::vector<std::pair<engine::GameObject*, engine::ObjectId>> SpawnedOf(
         const engine::ObjectId* prefab) const;
@@ -190,5 +193,6 @@ private:
     std::vector<StartupPool> startupPools;
     std::map<engine::ObjectId, CopyList, IdLess> pooledObjects;
     std::map<engine::ObjectId, engine::ObjectId, IdLess> spawnedObjects;  // copy → its template
+    size_t forgetAt = 256;  // spawnedObjects' size at which copies destroyed elsewhere are dropped
     bool startupPoolsCreated = false;
 };

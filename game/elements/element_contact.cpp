@@ -52,8 +52,10 @@ engine::GameObject* PlaceStone(engine::Component& at, engine::GameObject* stone,
 void ShowEffect(engine::Runtime& runtime, engine::GameObject* effect, engine::Vec3 at, float scale,
                 float seconds) {
     if (!effect) return;
-    // Pooled from the first one on: a pour makes steam by the hundred.
+    // Pooled from the first one on: a pour makes steam by the hundred. Past a few dozen at once
+    // more puffs add nothing to see, and the cap keeps the pool from growing with every pour.
     PoolManager::Instance()->CreatePool(effect, 0);
+    if (PoolManager::Instance()->CountSpawned(effect) >= kMaxEffectsShown) return;
     engine::Ref<engine::GameObject> shown = PoolManager::Instance()->Spawn(effect, at);
     if (!shown) return;
     shown->GetTransform().SetLocalScale({scale, scale, scale});

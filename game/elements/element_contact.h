@@ -24,7 +24,11 @@ engine::Vec2 ImpactVelocity(const engine::Component& self);
 // `pooled`, else a copy of its own.
 engine::GameObject* PlaceStone(engine::Component& at, engine::GameObject* stone, float scale, bool pooled);
 
-// An effect from the pool at a point, taken back after `seconds` of game time.
+// How many copies of one effect may be out at once; more are not shown.
+inline constexpr int kMaxEffectsShown = 48;
+
+// An effect from the pool at a point, taken back after `seconds` of game time; nothing when
+// kMaxEffectsShown of it are out already.
 void ShowEffect(engine::Runtime& runtime, engine::GameObject* effect, engine::Vec3 at, float scale,
                 float seconds);
 

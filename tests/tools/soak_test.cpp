@@ -2,6 +2,7 @@
 // its losing script, and cleared, ten times over in one run. What the run holds afterwards — its
 // objects, its templates, its memory — must be what it held after the first round.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/random.h"
 #include "engine/runtime.h"
 #include "engine/templates.h"
 #include "fixture_scene.h"
@@ -32,6 +34,12 @@ constexpr bool kSanitized = false;
 constexpr int kRounds = 10;
 
 // Resident memory of this process, in kilobytes.
+// Bytes the allocator has handed out and not had back: unlike resident memory it does not hide a
+// slow pile-up behind pages already mapped.
+size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
+
 long ResidentKb() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -81,12 +89,15 @@ TEST(Soak, TenRoundsOfEveryScriptedLevelLeaveTheRunAsTheFirstRoundDid) {
     engine::Runtime& run = session.Runtime();
 
     struct Mark {
-        size_t objects, live, templates;
+        size_t objects, live, templates, heap;
         long kb;
     };
     std::vector<Mark> marks;
     for (int round = 0; round < kRounds; ++round) {
         for (const Scripted& s : scripts) {
+            // Every play from the same seed, as `pinfall play` starts: the rounds then repeat, and
+            // the pools — filled to the most a level has out at once — have no reason to grow.
+            run.Rng().Seed(1);
             LevelPlayer player(run);
             std::string error;
             ASSERT_TRUE(player.Load(s.level, &error)) << error;
@@ -95,12 +106,13 @@ TEST(Soak, TenRoundsOfEveryScriptedLevelLeaveTheRunAsTheFirstRoundDid) {
             LevelManager::Instance()->Clear();
             run.RunFor(0.1f);
         }
-        marks.push_back(
-            {run.ObjectCount(), engine::Object::LiveCount(), run.Templates().TemplateCount(), ResidentKb()});
+        marks.push_back({run.ObjectCount(), engine::Object::LiveCount(), run.Templates().TemplateCount(),
+                         HeapInUse(), ResidentKb()});
     }
     for (size_t i = 0; i < marks.size(); ++i)
-        std::printf("round %zu: %zu objects, %zu live ids, %zu templates, %ld kB resident\n", i + 1,
-                    marks[i].objects, marks[i].live, marks[i].templates, marks[i].kb);
+        std::printf("round %zu: %zu objects, %zu live ids, %zu templates, %zu kB of heap, %ld kB resident\n",
+                    i + 1, marks[i].objects, marks[i].live, marks[i].templates, marks[i].heap / 1024,
+                    marks[i].kb);
     const Mark& first = marks.front();
     const Mark& last = marks.back();
     EXPECT_EQ(last.objects, first.objects);
@@ -108,6 +120,8 @@ TEST(Soak, TenRoundsOfEveryScriptedLevelLeaveTheRunAsTheFirstRoundDid) {
     EXPECT_LE(last.templates, first.templates);
     if (!kSanitized) {
         EXPECT_LT(last.kb - first.kb, 4 * 1024) << "resident memory grew round after round";
+        // A round plays some eighty levels: a few bytes kept per play would show here.
+        EXPECT_LT(double(last.heap) - double(first.heap), 256.0 * 1024) << "the heap grew round after round";
     }
 }
 
