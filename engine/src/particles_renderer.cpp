@@ -21,12 +21,7 @@ constexpr int kMaxTexels = 1 << 19;  // the field's size, whatever the screen
 constexpr float kGlowStart = 0.12f;  // field value where a glow begins, outside the surface
 constexpr float kMaxBlobTexels = 7;  // a particle's bump is never wider than this many texels
 
-inline float Smooth(float e0, float e1, float x) {
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
-// The same ramp with its width's reciprocal worked out beforehand, for the loops.
+// A smooth step from e0 to e1, its width's reciprocal worked out beforehand for the loops.
 struct Ramp {
     float from = 0, inv = 1;
     Ramp(float e0, float e1) : from(e0), inv(1.0f / std::max(e1 - e0, 1e-6f)) {}

@@ -55,7 +55,7 @@ double AudioSource::Time() const {
     return main ? main->position : 0.0;
 }
 
-AudioSource::Voice AudioSource::Start(AudioClip* c, float scale, bool looping) {
+AudioSource::Voice AudioSource::StartVoice(AudioClip* c, float scale, bool looping) {
     engine::Audio& audio = Backend();
     const int id = audio.Play(c->BackendId(audio), volume * scale, looping);
     return Voice{id, c, scale, looping};
@@ -70,12 +70,12 @@ void AudioSource::Play() {
     if (main) Halt(*main);
     main.reset();
     UnPause();
-    main = Start(clip, 1, loop);
+    main = StartVoice(clip, 1, loop);
 }
 
 void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
     if (!c || !IsActiveAndEnabled()) return;
-    shots.push_back(Start(c, std::max(0.0f, volumeScale), false));
+    shots.push_back(StartVoice(c, std::max(0.0f, volumeScale), false));
     if (paused) Backend().Pause(shots.back().id);
 }
 

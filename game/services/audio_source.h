@@ -58,7 +58,7 @@ private:
         double position = 0;
     };
     engine::Audio& Backend() const;
-    Voice Start(AudioClip* clip, float scale, bool looping);
+    Voice StartVoice(AudioClip* clip, float scale, bool looping);
     void Halt(const Voice& v);
 
     std::string clipName;

@@ -81,7 +81,6 @@ private:
     std::vector<uint32_t> pixels;  // the same at the screen's resolution
     std::vector<SpriteQuad> quads;
     ImageDraw image;
-    uint64_t mappedGeneration = ~uint64_t{0};
     size_t mappedStyles = 0;
 };
 

@@ -58,7 +58,6 @@ private:
     bool interactable = true;
     bool pressed = false;
     Vec3 restScale = Vec3::One();
-    int shown = -1;  // the state whose look is on the graphic; -1 before the first
 };
 
 }  // namespace engine::ui
