@@ -7,10 +7,18 @@
 #include "ui/announce_popup.h"
 #include "ui/bonus_life_popup.h"
 #include "ui/bootstrap.h"
+#include "ui/cell_view_select_level.h"
+#include "ui/coin_total_text.h"
+#include "ui/gift_bar_view.h"
+#include "ui/group_marker_view.h"
+#include "ui/heart_row_view.h"
 #include "ui/home_panel.h"
 #include "ui/immune_life_popup.h"
 #include "ui/ingame_panel.h"
+#include "ui/item_cell_view.h"
+#include "ui/no_internet_panel.h"
 #include "ui/rate_me.h"
+#include "ui/rate_me_star.h"
 #include "ui/result_panel.h"
 #include "ui/select_level_panel.h"
 #include "ui/setting_popup.h"
@@ -33,4 +41,12 @@ void RegisterPanelComponents(engine::ComponentRegistry& registry) {
     registry.Register<BonusLifePopup>();
     registry.Register<ImmuneLifePopup>();
     registry.Register<AnnouncePopup>();
+    registry.Register<CellViewSelectLevel>();
+    registry.Register<ItemCellView>();
+    registry.Register<RateMeStar>();
+    registry.Register<NoInternetPanel>();
+    registry.Register<HeartRowView>();
+    registry.Register<GiftBarView>();
+    registry.Register<GroupMarkerView>();
+    registry.Register<CoinTotalText>();
 }

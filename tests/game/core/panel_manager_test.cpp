@@ -309,7 +309,8 @@ TEST_F(PanelManagerTest, WinStingerDependsOnTheLevelsGoal) {
         logs.Clear();
         EndLevel(true, false, 50);
         run.Step(0.8f);
-        EXPECT_EQ(logs.Count("[SoundManager] Play"), 1u) << logs.Text();
+        // The coins of the first result ring as they land in the counter; only stingers count here.
+        EXPECT_EQ(logs.Count("[SoundManager] Play level"), 1u) << logs.Text();
         EXPECT_TRUE(logs.Contains(c.clip)) << c.clip << "\n" << logs.Text();
         ResultPanel* result = ui->GetPanel<ResultPanel>();
         ASSERT_NE(result, nullptr);
