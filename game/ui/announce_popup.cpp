@@ -77,8 +77,10 @@ void AnnouncePopup::ShowGift() {
         skin = pets ? pets->GetSkinDataPet(idMain, idSkin) : nullptr;
         titleShown =
             (pet ? Localized(*this, pet->name) : std::string()) + " " + Localized(*this, Term::found);
-        descriptionShown = pet ? WithLineBreaks(Localized(*this, pet->descriptionPet)) : std::string();
+        descriptionShown =
+            pet ? WithLineBreaks(Localized(*this, Term::EffectTerm(pet->descriptionPet))) : std::string();
     }
+    panel_parts::SetText(announce, Localized(*this, isHero ? Term::New_skin : Term::New_pet));
     panel_parts::SetText(title, titleShown);
     panel_parts::SetText(description, descriptionShown);
     if (engine::ui::Image* picture = graphic.Get()) {

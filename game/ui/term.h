@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 // The terms the game's own code looks up in the localization table (texts written in the
 // screens' templates name theirs there). A term is its English key, not its English text: a
 // missing translation shows the key itself.
@@ -53,4 +55,16 @@ public:
     static constexpr const char* skin = "skin";
     static constexpr const char* found = "found";
     static constexpr const char* Please_rate = "Please rate and help us get better";
+    static constexpr const char* New_skin = "NEW SKIN";
+    static constexpr const char* New_pet = "NEW PET";
+
+    // The catalogue names a pet's effect by the constant above that holds its term
+    // ("unicornEfx"); any other name is a term of its own.
+    static constexpr std::string_view EffectTerm(std::string_view name) {
+        if (name == "dragonEfx") return dragonEfx;
+        if (name == "unicornEfx") return unicornEfx;
+        if (name == "Sphinx_Effect") return Sphinx_Effect;
+        if (name == "Unknown_effect") return Unknown_effect;
+        return name;
+    }
 };

@@ -19,7 +19,7 @@
 #include "ui/no_internet_panel.h"
 #include "ui/rate_me.h"
 #include "ui/rate_me_star.h"
-#include "ui/ray_spin.h"
+#include "ui/ray_glow.h"
 #include "ui/result_panel.h"
 #include "ui/select_level_panel.h"
 #include "ui/setting_popup.h"
@@ -50,5 +50,5 @@ void RegisterPanelComponents(engine::ComponentRegistry& registry) {
     registry.Register<GiftBarView>();
     registry.Register<GroupMarkerView>();
     registry.Register<CoinTotalText>();
-    registry.Register<RaySpin>();
+    registry.Register<RayGlow>();
 }

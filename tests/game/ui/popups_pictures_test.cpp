@@ -3,6 +3,9 @@
 
 #include "data/saver_data.h"
 #include "popups_window.h"
+#include "ui/announce_popup.h"
+#include "ui/bonus_life_popup.h"
+#include "ui/immune_life_popup.h"
 #include "ui/rate_me.h"
 #include "ui/setting_popup.h"
 #include "ui/ui_manager_system.h"
@@ -29,6 +32,29 @@ TEST(PopupsPictures, SettingsAndTheRatingPromptInBothWindowShapes) {
     ASSERT_TRUE(window.Picture("rating_540x960"));
     window.Resize(1280, 720);
     ASSERT_TRUE(window.Picture("rating_1280x720"));
+}
+
+// The other popups, in the phone window only: the gift announcement, the free heart and the
+// offer of immunity.
+TEST(PopupsPictures, TheGiftTheHeartAndTheImmunityOffers) {
+    ScreenWindow window(540, 960, "offers");
+    ASSERT_TRUE(window.Ready());
+    window.PlayLevel(5);
+    UIManagerSystem* ui = UIManagerSystem::Instance();
+    ui->ShowAnnounceGift(std::tuple{1, 0, false}, nullptr);
+    window.Seconds(1);
+    ASSERT_TRUE(window.Picture("announce_540x960"));
+    ui->Hide<AnnouncePopup>();
+
+    SaverData::SetHeart(0);
+    ASSERT_NE(ui->Show<BonusLifePopup>({}, ShowType::KeepCurrent), nullptr);
+    window.Seconds(1);
+    ASSERT_TRUE(window.Picture("bonus_life_540x960"));
+    ui->Hide<BonusLifePopup>();
+
+    ui->ShowImmune(true);
+    window.Seconds(1);
+    ASSERT_TRUE(window.Picture("immune_540x960"));
 }
 
 }  // namespace
