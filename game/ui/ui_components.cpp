@@ -2,7 +2,6 @@
 
 #include "core/hero_panel.h"
 #include "core/panel.h"
-#include "core/ui_image.h"
 #include "engine/registry.h"
 #include "ui/announce_popup.h"
 #include "ui/bonus_life_popup.h"
@@ -21,7 +20,6 @@ void RegisterPanelComponents(engine::ComponentRegistry& registry) {
     registry.Register<UIManagerSystem>();
     registry.Register<Panel>();
     registry.Register<HeroPanel>();
-    registry.Register<UIImage>();
     registry.Register<Bootstrap>();
     registry.Register<HomePanel>();
     registry.Register<IngamePanel>();

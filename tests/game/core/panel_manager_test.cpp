@@ -9,12 +9,12 @@
 #include "core/event_key.h"
 #include "core/morvo_logs.h"
 #include "core/screen_flow.h"
-#include "core/ui_image.h"
 #include "data/saver_data.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
+#include "engine/ui/image.h"
 #include "services/admanager.h"
 #include "test_runtime.h"
 #include "ui/announce_popup.h"
@@ -110,7 +110,7 @@ TEST_F(PanelManagerTest, HidingTheFrontPanelShowsThePanelBehindAgain) {
     engine::Transform* dim = setting->GetGameObject().GetTransform().Find("BackGround");
     ASSERT_NE(body, nullptr);
     ASSERT_NE(dim, nullptr);
-    UIImage* backGround = dim->Owner().GetComponent<UIImage>();
+    auto* backGround = dim->Owner().GetComponent<engine::ui::Image>();
     EXPECT_FLOAT_EQ(body->LocalScale().x, 1.2f);
     EXPECT_EQ(backGround->Color(), engine::Color::Clear());
     run.Step(1);
