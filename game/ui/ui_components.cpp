@@ -19,6 +19,7 @@
 #include "ui/ingame_bottom_panel.h"
 #include "ui/ingame_panel.h"
 #include "ui/ingame_top_panel.h"
+#include "ui/letterbox_sides.h"
 #include "ui/logo_scene.h"
 #include "ui/rate_me.h"
 #include "ui/result_panel.h"
@@ -55,6 +56,7 @@ void RegisterPanelComponents(engine::ComponentRegistry& registry) {
     registry.Register<IngameBottomPanel>();
     registry.Register<GroupMarkerLook>();
     registry.Register<CurrencyInfor>();
+    registry.Register<LetterboxSides>();
     registry.Register<HackMode>();
     registry.Register<HeroCamera>();
     registry.Register<FixSizeCamera>();
