@@ -67,7 +67,13 @@ void CalculateHeroShow::OnEnable() {
     const HeroesHardData* heroes = resources ? resources->Heroes() : nullptr;
     const SkinInfo* skin = heroes ? heroes->GetSkinDataHero(HeroShown, shown) : nullptr;
     if (!skin) return;
-    // No portrait per skin yet: one portrait, dressed in the skin's own colour.
-    if (engine::ui::Image* image = imgShow.Get()) image->SetColor(skin->ColorBg());
+    // No portrait per skin yet: one portrait, dressed in the skin's own colour, lightened so a
+    // dark skin still reads against its frame.
+    if (engine::ui::Image* image = imgShow.Get()) {
+        const engine::Color c = skin->ColorBg();
+        constexpr float kLighten = 0.35f;
+        image->SetColor(
+            {c.r + (1 - c.r) * kLighten, c.g + (1 - c.g) * kLighten, c.b + (1 - c.b) * kLighten, 1});
+    }
     if (engine::ui::Text* name = txtName.Get()) name->SetText(engine::ui::Localize(skin->name));
 }

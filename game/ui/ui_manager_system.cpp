@@ -82,7 +82,9 @@ void UIManagerSystem::StartNewGame(const EventKey::StartNewLevel& data) {
 }
 
 void UIManagerSystem::FinishLevel(const EventKey::EndGame& data) {
-    if (data.isWin && !data.IgnoreForStory && SaverData::Level() == kStoryLevel) {
+    // Without a story scene in the game nothing would take over: that level ends like the others.
+    const bool storyWaits = Morvo::EventDispatcher::Instance()->ListenerCount<EventKey::Story>() > 0;
+    if (data.isWin && !data.IgnoreForStory && SaverData::Level() == kStoryLevel && storyWaits) {
         // The story scene takes over and ends with a result of its own.
         Hide<IngamePanel>();
         Hide<ResultPanel>();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/delegate.h"
 #include "core/event_dispatcher.h"
 #include "core/event_key.h"
 #include "core/morvo_logs.h"
@@ -319,6 +320,10 @@ TEST_F(PanelManagerTest, WinStingerDependsOnTheLevelsGoal) {
 }
 
 TEST_F(PanelManagerTest, AWinOnTheStoryLevelShowsNoResult) {
+    // A story scene waiting for its cue.
+    int cues = 0;
+    Delegate<void(const EventKey::Story&)> story{[&](const EventKey::Story&) { ++cues; }};
+    Morvo::EventDispatcher::Instance()->AddListener<EventKey::Story>(story);
     SaverData::SetLevel(1);
     Morvo::EventDispatcher::Instance()->Dispatch(EventKey::StartNewLevel{1});
     IngamePanel* ingame = ui->GetPanel<IngamePanel>();
@@ -347,6 +352,15 @@ TEST_F(PanelManagerTest, AWinOnTheStoryLevelShowsNoResult) {
     run.Step(0.8f);
     EXPECT_TRUE(Open(result));
     EXPECT_FALSE(result->LastResult());
+
+    // With no story scene to take over, a win there is an ordinary result as well.
+    Morvo::EventDispatcher::Instance()->RemoveListener<EventKey::Story>(story);
+    ui->HideAll();
+    EndLevel(true, false, 50);
+    run.Step(0.8f);
+    EXPECT_TRUE(Open(result));
+    EXPECT_TRUE(result->LastResult());
+    EXPECT_EQ(cues, 0);
 }
 
 TEST_F(PanelManagerTest, ResultHidesTheGiftAnnouncementInFront) {

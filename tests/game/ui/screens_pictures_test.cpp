@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "data/saver_data.h"
+#include "engine/prefs.h"
 #include "engine/ui/canvas.h"
 #include "screens_window.h"
 #include "ui/home_panel.h"
@@ -62,6 +64,38 @@ TEST_P(ScreensPictures, LogoHomeAndTheHudOverALevel) {
         EXPECT_NEAR(column.height, screen.y, 1);
         EXPECT_NEAR(column.width, screen.y * 9 / 16, 1);
     }
+}
+
+// Home with all it can show: a player some levels in with coins to spend, on the third opening
+// (the badge), a suggested skin, the shop's coming-soon strip; then the test menu over a level.
+TEST(ScreensPicturesMore, HomeWithItsBadgeSkinAndStripAndTheTestMenu) {
+    ScreensWindow w;
+    ASSERT_TRUE(w.Open(540, 960, {}, false));
+    w.Frame();
+    SaverData::SetLevelUnlocked(6);
+    SaverData::SetCoin(1250);
+    w.Run().GetPrefs().SetFloat(HomePanel::OpeningsKey, 3);
+    LevelManager::Instance()->LoadLevel(5, false, true);
+    w.ClickUi("IngamePanel/TopBar/Home");
+    ASSERT_TRUE(w.Shown("HomePanel"));
+    EXPECT_TRUE(w.Shown("HomePanel/Shop/Badge"));
+    EXPECT_TRUE(w.Shown("HomePanel/SuggestedSkin/Portrait"));
+    w.Frames(0.7f);
+    w.Shot("pinfall_home_more_540x960");
+    w.ClickUi("HomePanel/Shop");
+    w.Frames(0.4f);
+    EXPECT_TRUE(w.Shown("HomePanel/ComingSoon"));
+    w.Shot("pinfall_home_soon_540x960");
+
+    engine::GameObject* menu = w.Run().InstantiateTemplate("Prefabs/UI/TestMenu/TestMenu");
+    ASSERT_NE(menu, nullptr);
+    w.Frames(2.0f);
+    w.ClickUi("HomePanel/Play");
+    w.Frame();
+    w.Click(w.Middle(menu->GetTransform().Find("Toggle")->Owner()));
+    w.Frames(0.5f);
+    EXPECT_TRUE(menu->GetTransform().Find("Menu")->Owner().ActiveSelf());
+    w.Shot("pinfall_test_menu_540x960");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreensPictures, ::testing::Values(Size{540, 960}, Size{1280, 720}),
