@@ -60,6 +60,7 @@ TEST(ScreensSession, FromTheLogoToAWonLevelAndBackOnTheNextLaunch) {
         EXPECT_FALSE(w.Shown("IngamePanel"));
         EXPECT_TRUE(UIManagerSystem::Instance()->GetPanel<ResultPanel>()->LastResult());
         w.Frames(1.5f);
+        w.Shot("pinfall_session_won_540x960");
         EXPECT_EQ(SaverData::LevelUnlocked(), 1);
     }
     // Closing the window saved the profile: the next launch opens home one level further on.
