@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/saver_data.h"
+#include "level/resources_data.h"
 #include "popups_window.h"
 #include "ui/select_level_panel.h"
 #include "ui/ui_manager_system.h"
@@ -14,6 +15,8 @@ using screens_testing::ScreenWindow;
 TEST(SelectLevelPictures, ScrolledToLevelOneHundredInBothWindowShapes) {
     ScreenWindow window(540, 960, "select_level");
     ASSERT_TRUE(window.Ready());
+    // The registry counts the levels that ship; the whole game's 500 are only tiles here.
+    ResourcesData::Instance()->SetMaxLevel(500);
     SaverData::SetLevelUnlocked(99);
     window.PlayLevel(3);
     // As if the frontier had been played last, so it is the tile lit.

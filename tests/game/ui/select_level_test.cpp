@@ -7,6 +7,7 @@
 
 #include "data/saver_data.h"
 #include "engine/ui/recycling_list_view.h"
+#include "level/resources_data.h"
 #include "popups_session.h"
 #include "ui/bonus_life_popup.h"
 #include "ui/cell_view_select_level.h"
@@ -75,6 +76,8 @@ TEST_F(SelectLevel, TilesArePlayedCurrentOrLockedByTheUnlockedLevelAndTheLastOne
 }
 
 TEST_F(SelectLevel, FiveHundredLevelsMakeRowsOnlyForWhatIsOnView) {
+    // The registry counts the levels that ship; the whole game's 500 are only tiles here.
+    ResourcesData::Instance()->SetMaxLevel(500);
     SaverData::SetLevelUnlocked(99);
     SelectLevelPanel* panel = Open();
     engine::ui::RecyclingListView* list = panel->Scroller();
