@@ -19,6 +19,8 @@ TEST(ResultPictures, AFirstWinAndALossOverTheLevelInBothWindowShapes) {
         SaverData::SetIQ(72);
         SaverData::SetLevelUnlocked(6);
         SaverData::SetHeart(2);
+        // The rating prompt would open over a first win; it has a picture of its own.
+        SaverData::SetWasRate(true);
         window.PlayLevel(6);
         window.Seconds(0.5f);
         window.EndLevel(win);
