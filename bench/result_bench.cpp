@@ -1,6 +1,6 @@
 // A frame of the result screen over a level, drawn by the window backend with SDL's software
-// renderer at 540 × 960: with its sixteen coins in the air, at rest, and the level alone beside
-// it for what the screen adds.
+// renderer at 540 × 960: with its sixteen coins in the air, at rest, the won level without it,
+// and the level alone as it is played.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -97,6 +97,20 @@ void BM_ResultAtRest(benchmark::State& state) {
     for (auto _ : state) s.runtime->Frame(kFrame);
 }
 BENCHMARK(BM_ResultAtRest)->Unit(benchmark::kMillisecond);
+
+// The same won level, zoomed on the hero, with the result screen switched off: what the screen
+// itself adds, since the zoom alone makes the level dearer to draw.
+void BM_WonLevelWithoutTheResult(benchmark::State& state) {
+    ResultScene s(true);
+    if (!s.result) {
+        state.SkipWithError("no SDL window or no result screen");
+        return;
+    }
+    s.Frames(240);
+    s.result->GetGameObject().SetActive(false);
+    for (auto _ : state) s.runtime->Frame(kFrame);
+}
+BENCHMARK(BM_WonLevelWithoutTheResult)->Unit(benchmark::kMillisecond);
 
 void BM_LevelAlone(benchmark::State& state) {
     ResultScene s(false);

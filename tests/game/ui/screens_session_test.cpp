@@ -11,8 +11,8 @@
 
 #include "core/event_key.h"
 #include "data/player_data.h"
-#include "data/setting_data.h"
 #include "data/saver_data.h"
+#include "data/setting_data.h"
 #include "engine/json.h"
 #include "engine/prefs.h"
 #include "engine/ui/text.h"
