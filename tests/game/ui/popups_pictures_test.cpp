@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "data/saver_data.h"
+#include "engine/game_object.h"
+#include "engine/ui/rect_transform.h"
 #include "popups_window.h"
 #include "ui/announce_popup.h"
 #include "ui/bonus_life_popup.h"
 #include "ui/immune_life_popup.h"
 #include "ui/rate_me.h"
+#include "ui/rate_me_star.h"
 #include "ui/setting_popup.h"
 #include "ui/ui_manager_system.h"
 
@@ -32,6 +35,17 @@ TEST(PopupsPictures, SettingsAndTheRatingPromptInBothWindowShapes) {
     ASSERT_TRUE(window.Picture("rating_540x960"));
     window.Resize(1280, 720);
     ASSERT_TRUE(window.Picture("rating_1280x720"));
+
+    // Four stars given: the prompt insists, and its rate button comes up over the frame's edge.
+    window.Resize(540, 960);
+    RateMe* rate = ui->GetPanel<RateMe>();
+    engine::Transform* stars = rate->GetTransform().Find("MainPanel/Main/Stars");
+    engine::Transform* fourth = rate->GetTransform().Find("MainPanel/Main/Stars/Star3");
+    ASSERT_TRUE(stars && fourth);
+    stars->Owner().GetComponent<RateMeStar>()->CheckStart(
+        fourth->Owner().GetComponent<engine::ui::RectTransform>()->CanvasPivot());
+    window.Seconds(0.5f);
+    ASSERT_TRUE(window.Picture("rating_four_stars_540x960"));
 }
 
 // The other popups, in the phone window only: the gift announcement, the free heart and the

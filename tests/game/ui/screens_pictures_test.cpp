@@ -47,7 +47,10 @@ TEST_P(ScreensPictures, LogoHomeAndTheHudOverALevel) {
 
     w.ClickUi("HomePanel/Play");
     ASSERT_TRUE(w.Shown("IngamePanel")) << "play did not open the level";
-    w.Frames(1.0f);
+    // Mid-level: the first pin out and the rock on its way down.
+    w.Frames(0.5f);
+    w.ClickLevel("Pin_1");
+    w.Frames(0.4f);
     w.Shot("pinfall_hud_" + size.Name());
     for (const char* button :
          {"IngamePanel/TopBar/Home", "IngamePanel/TopBar/Replay", "IngamePanel/BottomBar/Skip"}) {
