@@ -26,6 +26,7 @@
 #include "services/sound_manager.h"
 #include "services/tracking.h"
 #include "ui/coin_flight.h"
+#include "ui/currency_infor.h"
 #include "ui/home_panel.h"
 #include "ui/panel_parts.h"
 #include "ui/term.h"
@@ -94,6 +95,7 @@ void ResultPanel::Fields(engine::Archive& a) {
     a.Field("effectCoin", effectCoin);
     a.Field("effectCoinMore", effectCoinMore);
     a.Field("coinTarget", coinTarget);
+    a.Field("currencyInfor", currencyInfor);
     a.Field("iqText", iqText);
     a.Field("bonusCoin", bonusCoin);
     a.Field("firstSizeMask", firstSizeMask);
@@ -120,6 +122,7 @@ void ResultPanel::Awake() {
     OnTap(doubleRewardButton, [this] { DoubleRewardClick(); });
     OnTap(nextLevelButton, [this] { NextLevel(); });
     OnTap(skipLevelButton, [this] { SkipReward(); });
+    if (CurrencyInfor* coins = currencyInfor.Get()) coins->OnAwake();
 
     WriteIQ(static_cast<float>(SaverData::IQ()));
     if (engine::ui::Text* text = iqText.Get()) baseSize = text->fontSize;
@@ -145,6 +148,7 @@ void ResultPanel::OnDestroy() {
         events->RemoveListener<EventKey::StartNewLevel>(this, &ResultPanel::HidePanel);
     }
     listening = false;
+    if (CurrencyInfor* coins = currencyInfor.Get()) coins->OnKill();
     if (countdownAttached)
         if (auto* countdowns = GetGameObject().GetRuntime().FindObjectOfType<CountDownManager>(true))
             countdowns->UnAssignCount(

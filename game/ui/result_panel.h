@@ -24,6 +24,7 @@ class CanvasGroup;
 class RectTransform;
 class Text;
 }  // namespace engine::ui
+class CurrencyInfor;
 class IngameProcess;
 class ItemGiftPercent;
 class LifeRemainInfor;
@@ -118,6 +119,7 @@ private:
     std::vector<engine::Ref<engine::ui::RectTransform>> effectCoin;
     std::vector<engine::Ref<engine::ui::RectTransform>> effectCoinMore;
     engine::Ref<engine::ui::RectTransform> coinTarget;
+    engine::Ref<CurrencyInfor> currencyInfor;
     engine::Ref<engine::ui::Text> iqText;
     engine::Ref<engine::ui::Text> bonusCoin;
     float firstSizeMask = 5;

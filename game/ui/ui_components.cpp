@@ -9,7 +9,6 @@
 #include "ui/bootstrap.h"
 #include "ui/calculate_hero_show.h"
 #include "ui/cell_view_select_level.h"
-#include "ui/coin_total_text.h"
 #include "ui/currency_infor.h"
 #include "ui/fix_size_camera.h"
 #include "ui/game_camera_controller.h"
@@ -61,7 +60,6 @@ void RegisterPanelComponents(engine::ComponentRegistry& registry) {
     registry.Register<HeartRowView>();
     registry.Register<GiftBarView>();
     registry.Register<GroupMarkerView>();
-    registry.Register<CoinTotalText>();
     registry.Register<RayGlow>();
 
     // Boot, home, the HUD and the cameras.
