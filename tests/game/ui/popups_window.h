@@ -2,7 +2,7 @@
 // The game in the real window backend, as the screens' pictures need it: SDL's dummy driver with
 // the software renderer (the same pixels on every machine), the game scene booted from the
 // repository's assets over a profile of its own, a level placed, and the frame loop at 60 Hz.
-// Pictures go to $PINFALL_SCREENS_DIR, else the test's temporary folder.
+// Pictures go to $PINFALL_SHOTS_DIR, else the test's temporary folder.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -138,7 +138,7 @@ public:
 
     // Saves the frame as a PNG to look at and a BMP to probe; false when either was not written.
     bool Picture(const std::string& name) {
-        const char* wanted = std::getenv("PINFALL_SCREENS_DIR");
+        const char* wanted = std::getenv("PINFALL_SHOTS_DIR");
         const std::filesystem::path dir = wanted && *wanted ? wanted : ::testing::TempDir();
         std::filesystem::create_directories(dir);
         const std::string png = (dir / (name + ".png")).string();
