@@ -27,6 +27,7 @@
 #include "services/tracking.h"
 #include "ui/coin_flight.h"
 #include "ui/currency_infor.h"
+#include "ui/hero_camera.h"
 #include "ui/home_panel.h"
 #include "ui/panel_parts.h"
 #include "ui/term.h"
@@ -404,6 +405,8 @@ void ResultPanel::ShowEffectCoin(bool isWin, bool isMore) {
 
 void ResultPanel::Close() {
     panel_parts::Close(*this);
+    // The level's end zoomed onto the hero; whatever comes next sees the whole level again.
+    if (HeroCamera* camera = panel_parts::Existing<HeroCamera>()) camera->ResetZoom();
 }
 
 void ResultPanel::GoHome() {

@@ -92,7 +92,8 @@ TEST(ScreensSession, FromTheLogoThroughAWinTheLevelSelectAndSettingsToTheSavedPr
         ASSERT_EQ(starts.size(), 1u);
         EXPECT_EQ(starts.got[0].Level, 1);
         EXPECT_EQ(Shown(w.Ui("IngamePanel/TopBar/LevelText")), "Level 2");
-        w.Frames(0.5f);
+        w.Frames(1.2f);
+        w.Shot("pinfall_session_next_540x960");
 
         // Home from the HUD, then the level select.
         w.ClickUi("IngamePanel/TopBar/Home");
