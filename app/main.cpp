@@ -65,6 +65,10 @@ int main(int argc, char** argv) {
         root.add_option("--frames", window.frames, "render N frames at a steady 60 Hz, then exit")
             ->option_text("N")
             ->check(option_checks::WholeNumber(1, 10'000'000));
+    CLI::Option* debug = root.add_flag("--debug", window.debug,
+                                       "open the test menu in the window, and let R, N and P\n"
+                                       "replay the level, go to the next and the previous one")
+                             ->disable_flag_override();
 
     std::vector<std::pair<CLI::App*, CommandRun>> commands;
     for (const Command& c : Commands()) {
@@ -101,10 +105,11 @@ int main(int argc, char** argv) {
 
     for (auto& [sub, run] : commands) {
         if (!sub->parsed()) continue;
-        if (screenshot->count() || frames->count())
-            return UsageError(app, "",
-                              std::string("--screenshot and --frames are for the window, not for '") +
-                                  sub->get_name() + "'");
+        if (screenshot->count() || frames->count() || debug->count())
+            return UsageError(
+                app, "",
+                std::string("--screenshot, --frames and --debug are for the window, not for '") +
+                    sub->get_name() + "'");
         return run(app);
     }
     // A picture needs frames to show; two seconds lets the opening moves settle.

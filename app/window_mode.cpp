@@ -12,6 +12,7 @@
 #include "engine/prefs.h"
 #include "engine/runtime.h"
 #include "engine/sdl_backend.h"
+#include "engine/templates.h"
 #include "quick_play.h"
 #include "session.h"
 
@@ -19,6 +20,8 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60;
 // A longer stall (a dragged window, a debugger) is taken as one slow frame, not a jump in time.
 constexpr double kMaxFrameSeconds = 0.1;
+constexpr int kLogoSceneIndex = 0;
+constexpr const char* kTestMenu = "Prefabs/UI/TestMenu/TestMenu";
 }  // namespace
 
 std::unique_ptr<engine::Backend> OpenWindow(const AppContext& app) {
@@ -78,19 +81,23 @@ int RunWindow(const AppContext& app, const WindowRun& run) {
     if (app.EnsureDataDir()) options.dataDir = app.dataDir;
     options.seed = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     options.backend = backend.get();
-    options.boot = true;
     Session session(options);
-    if (!session.Booted()) {
+    engine::Runtime& runtime = session.Runtime();
+    // The logo first; it hands over to the game scene, which boots and opens the home screen.
+    if (!runtime.LoadSceneNow(kLogoSceneIndex) || !runtime.Templates().Exists(Session::GameScene)) {
         std::fprintf(stderr, "%s: the game's data did not load from %s\n", app.program.c_str(),
                      app.assetsDir.c_str());
         return 1;
     }
-    engine::Runtime& runtime = session.Runtime();
 
     bool quitAsked = false;
     engine::GameObject* keys = runtime.CreateObject("QuickPlay");
     runtime.DontDestroyOnLoad(keys);
-    keys->AddComponent<QuickPlay>([&quitAsked] { quitAsked = true; })->PlayFrontier();
+    keys->AddComponent<QuickPlay>([&quitAsked] { quitAsked = true; }, run.debug);
+    if (run.debug) {
+        if (engine::GameObject* menu = runtime.InstantiateTemplate(kTestMenu))
+            runtime.DontDestroyOnLoad(menu);
+    }
 
     WindowRun played = run;
     played.keepGoing = [&quitAsked] { return !quitAsked; };

@@ -1,5 +1,5 @@
 #pragma once
-// Plain `pinfall`: the game in a window.
+// Plain `pinfall`: the game in a window, from the logo through the home screen into the levels.
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +12,7 @@ class Runtime;
 }  // namespace engine
 
 struct WindowRun {
+    bool debug = false;               // the test menu, and keys that move between levels
     std::string screenshot;           // saved after the last frame when set
     long frames = 0;                  // 0: until the window is closed
     double seconds = 0;               // game seconds after which the window closes; 0: no such limit

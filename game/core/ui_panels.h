@@ -2,6 +2,9 @@
 // Screens and popups by class. Each panel is copied once from its stored template,
 // "Prefabs/UI/<Class>/<Class>", kept under the manager for the rest of the run, and shown or
 // hidden through a stack whose top is the panel in front.
+//
+// The manager's object is the interface's root canvas (1080 × 1920 reference units): its panels
+// are drawn in the order they stand on the stack, the front one last, over the level.
 #include <algorithm>
 #include <any>
 #include <string>
@@ -14,9 +17,12 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/object.h"
+#include "engine/platform.h"
 #include "engine/runtime.h"
 #include "engine/serialize.h"
 #include "engine/templates.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 
 // What becomes of the panel in front when another one is shown.
 enum class ShowType {
@@ -103,6 +109,10 @@ public:
         }
         panel->Show(data, false);
         activing.emplace_back(panel);
+        // Drawn in stack order: a panel shown over another must not slip behind it because it
+        // happened to be made first.
+        engine::Transform& t = panel->GetTransform();
+        if (t.Parent()) t.SetSiblingIndex(static_cast<int>(t.Parent()->ChildCount()) - 1);
         return panel;
     }
 
@@ -160,9 +170,17 @@ protected:
         }
         instance = self;
         GetGameObject().GetRuntime().DontDestroyOnLoad(&GetGameObject());
+        AddCanvas(GetGameObject());
+        FollowScreenShape();
         OnAwake();
     }
     virtual void OnAwake() {}
+
+    void Update() override { FollowScreenShape(); }
+
+    engine::ui::Canvas* GetCanvas() const {
+        return GetGameObject().template GetComponent<engine::ui::Canvas>();
+    }
 
     void OnDestroy() override {
         engine::Ref<T>& instance = OwnSlot();
@@ -172,6 +190,25 @@ protected:
     bool IsInstance() const { return OwnSlot().Id() == Id(); }
 
 private:
+    static void AddCanvas(engine::GameObject& object) {
+        if (object.GetComponent<engine::ui::Canvas>()) return;
+        if (!object.GetComponent<engine::ui::RectTransform>())
+            object.AddComponent<engine::ui::RectTransform>();
+        object.AddComponent<engine::ui::Canvas>();
+    }
+    // A phone taller than the layout lets the top and bottom bars reach its edges; a window
+    // wider than it (a desktop) keeps the screens in a portrait column over the level, as the
+    // cameras frame the level to that column.
+    void FollowScreenShape() {
+        engine::ui::Canvas* canvas = GetCanvas();
+        if (!canvas) return;
+        const engine::Vec2 screen = GetGameObject().GetRuntime().GetBackend().GetRenderer().ScreenSize();
+        const engine::Vec2 layout = canvas->referenceResolution;
+        const bool taller = screen.x > 0 && screen.y * layout.x >= screen.x * layout.y;
+        canvas->scaleMode =
+            taller ? engine::ui::Canvas::ScaleMode::Expand : engine::ui::Canvas::ScaleMode::Fit;
+    }
+
     Panel* Top() const { return activing.empty() ? nullptr : activing.back().Get(); }
     // A panel destroyed behind the manager's back simply drops out of the stack.
     void PruneStack() {

@@ -3,9 +3,12 @@
 #include "data/saver_data.h"
 #include "engine/runtime.h"
 #include "engine/scheduler.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "level/life_remain_infor.h"
 #include "level/lives_text.h"
 #include "services/tracking.h"
+#include "ui/panel_parts.h"
 #include "ui/ui_manager_system.h"
 
 namespace {
@@ -17,6 +20,23 @@ void BonusLifePopup::Fields(engine::Archive& a) {
     a.Field("content", content);
     a.Field("thanks", thanks);
     a.Field("remain", remain);
+    a.Field("watchAds", watchAds);
+    a.Field("back", back);
+    a.Field("close", close);
+    a.Field("headerText", headerText);
+    a.Field("messageText", messageText);
+}
+
+void BonusLifePopup::Awake() {
+    panel_parts::OnTapAlways(watchAds, [this] { WatchAds(); });
+    panel_parts::OnTapAlways(back, [this] { Close(); });
+    panel_parts::OnTapAlways(close, [this] { Close(); });
+}
+
+void BonusLifePopup::Write() {
+    panel_parts::SetText(headerText, panel_parts::Localized(*this, header));
+    panel_parts::SetText(messageText,
+                         message.empty() ? std::string() : panel_parts::Localized(*this, message));
 }
 
 void BonusLifePopup::Show(const std::any& data, bool duplicated) {
@@ -24,6 +44,8 @@ void BonusLifePopup::Show(const std::any& data, bool duplicated) {
     if (engine::GameObject* offer = content.Get()) offer->SetActive(true);
     if (engine::GameObject* done = thanks.Get()) done->SetActive(false);
     header = LivesText::Term("OUT OF LIFE");
+    message.clear();
+    Write();
     if (LifeRemainInfor* row = remain.Get()) row->UpdateUI();
 }
 
@@ -37,16 +59,11 @@ void BonusLifePopup::WatchAds() {
             if (engine::GameObject* offer = content.Get()) offer->SetActive(false);
             header = LivesText::Term("Message");
             message = LivesText::Term("You receive a heart, let's play now");
+            Write();
         },
         engine::TimeKind::Real, this);
 }
 
 void BonusLifePopup::Close() {
-    UIManagerSystem* ui = UIManagerSystem::Instance();
-    const auto open = ui ? ui->ActivingPanels() : std::vector<Panel*>{};
-    if (!open.empty() && open.back() == this) {
-        ui->Hide<BonusLifePopup>();
-    } else {
-        Hide({});
-    }
+    panel_parts::Close(*this);
 }

@@ -1,10 +1,14 @@
 #pragma once
 // The game scene's start-up: switches the diagnostic log on, asks for the frame rate, warms up
-// the registry and the countdowns, loads the saved records, counts today's launch and builds
-// the gift list. It runs when the component is created, before any other component of the
-// game scene starts, so everything after it finds the profile loaded.
+// the registry (sized to the levels that ship) and the countdowns, loads the saved records,
+// counts today's launch and builds the gift list. It runs when the component is created, before
+// any other component of the game scene starts, so everything after it finds the profile
+// loaded. The game scene is reloaded every few levels: a boot after the first of a run only
+// warms the registry up again.
 #include "engine/component.h"
 #include "engine/serialize.h"
+
+class ResourcesData;
 
 class Bootstrap : public engine::Component {
     ENGINE_COMPONENT(Bootstrap)
@@ -26,5 +30,7 @@ protected:
     void Awake() override;
 
 private:
+    void CountShippedLevels(ResourcesData& resources);
+
     int targetFPS = 60;
 };

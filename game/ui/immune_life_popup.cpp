@@ -6,8 +6,11 @@
 #include "engine/runtime.h"
 #include "engine/scheduler.h"
 #include "engine/tween.h"
+#include "engine/ui/button.h"
 #include "level/constants.h"
 #include "level/count_down_manager.h"
+#include "ui/no_internet_panel.h"
+#include "ui/panel_parts.h"
 #include "ui/ui_manager_system.h"
 
 namespace {
@@ -19,6 +22,13 @@ void ImmuneLifePopup::Fields(engine::Archive& a) {
     HeroPanel::Fields(a);
     a.Field("noInternetPanel", noInternetPanel);
     a.Field("content", content);
+    a.Field("okButton", okButton);
+    a.Field("cancelButton", cancelButton);
+}
+
+void ImmuneLifePopup::Awake() {
+    panel_parts::OnTapAlways(okButton, [this] { OnButtonDongYClick(); });
+    panel_parts::OnTapAlways(cancelButton, [this] { Cancel(); });
 }
 
 void ImmuneLifePopup::Show(const std::any& data, bool duplicated) {
@@ -26,7 +36,12 @@ void ImmuneLifePopup::Show(const std::any& data, bool duplicated) {
     const bool* longer = std::any_cast<bool>(&data);
     IsFollowIndia = longer && *longer;
     if (engine::GameObject* body = content.Get()) body->SetActive(true);
-    if (engine::GameObject* strip = noInternetPanel.Get()) strip->SetActive(false);
+    if (engine::GameObject* strip = noInternetPanel.Get()) {
+        if (auto* panel = strip->GetComponent<NoInternetPanel>())
+            panel->Close();
+        else
+            strip->SetActive(false);
+    }
     engine::GameObject& self = GetGameObject();
     self.GetTransform().SetLocalScale(engine::Vec3::Zero());
     self.GetRuntime()
@@ -56,12 +71,5 @@ void ImmuneLifePopup::Cancel() {
 }
 
 void ImmuneLifePopup::Close() {
-    UIManagerSystem* ui = UIManagerSystem::Instance();
-    // Only the panel in front can be hidden through the manager.
-    const auto open = ui ? ui->ActivingPanels() : std::vector<Panel*>{};
-    if (!open.empty() && open.back() == this) {
-        ui->Hide<ImmuneLifePopup>();
-    } else {
-        Hide({});
-    }
+    panel_parts::Close(*this);
 }

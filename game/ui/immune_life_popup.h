@@ -7,6 +7,10 @@
 #include "engine/object.h"
 #include "engine/serialize.h"
 
+namespace engine::ui {
+class Button;
+}
+
 class ImmuneLifePopup : public HeroPanel {
     ENGINE_COMPONENT(ImmuneLifePopup)
 public:
@@ -24,9 +28,15 @@ public:
 
     bool IsFollowIndia = false;
 
+protected:
+    void Awake() override;
+
 private:
     void Close();
 
-    engine::Ref<engine::GameObject> noInternetPanel;
+    engine::Ref<engine::ui::Button> okButton;
+    engine::Ref<engine::ui::Button> cancelButton;
+
+    engine::Ref<engine::GameObject> noInternetPanel;  // its NoInternetPanel when the layout has one
     engine::Ref<engine::GameObject> content;
 };

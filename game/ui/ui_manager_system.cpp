@@ -5,6 +5,7 @@
 #include "data/saver_data.h"
 #include "engine/runtime.h"
 #include "engine/scheduler.h"
+#include "engine/ui/event_system.h"
 #include "level/constants.h"
 #include "services/admanager.h"
 #include "services/sound_manager.h"
@@ -36,7 +37,12 @@ void UIManagerSystem::OnAwake() {
     engine::Ref<UIManagerSystem> self(this);
     ScreenFlow::Screens screens;
     screens.showHome = [self] {
-        if (self) self->Show<HomePanel>({}, ShowType::DissmissCurrent);
+        // The level manager asks for home when it starts; a level placed before that (a scripted
+        // play straight after boot) keeps its HUD.
+        if (!self) return;
+        for (Panel* open : self->ActivingPanels())
+            if (dynamic_cast<IngamePanel*>(open)) return;
+        self->Show<HomePanel>({}, ShowType::DissmissCurrent);
     };
     screens.showRateMe = [self] {
         if (self) self->ShowRateMe();
@@ -51,6 +57,10 @@ void UIManagerSystem::OnAwake() {
             action();
     };
     ScreenFlow::SetScreens(std::move(screens));
+    // Every button and switch of the screens clicks the same way.
+    engine::ui::EventSystem::Of(GetGameObject().GetRuntime()).SetClickSound([](const std::string&) {
+        if (SoundManager* sound = SoundManager::Instance()) sound->PlayClickEffect();
+    });
 }
 
 void UIManagerSystem::OnDestroy() {
@@ -59,7 +69,10 @@ void UIManagerSystem::OnDestroy() {
         events->RemoveListener<EventKey::StartNewLevel>(this, &UIManagerSystem::StartNewGame);
         events->RemoveListener<EventKey::EndGame>(this, &UIManagerSystem::FinishLevel);
     }
-    if (listening) ScreenFlow::SetScreens({});
+    if (listening) {
+        ScreenFlow::SetScreens({});
+        engine::ui::EventSystem::Of(GetGameObject().GetRuntime()).SetClickSound(nullptr);
+    }
     listening = false;
     UIPanels::OnDestroy();
 }
@@ -69,7 +82,9 @@ void UIManagerSystem::StartNewGame(const EventKey::StartNewLevel& data) {
 }
 
 void UIManagerSystem::FinishLevel(const EventKey::EndGame& data) {
-    if (data.isWin && !data.IgnoreForStory && SaverData::Level() == kStoryLevel) {
+    // Without a story scene in the game nothing would take over: that level ends like the others.
+    const bool storyWaits = Morvo::EventDispatcher::Instance()->ListenerCount<EventKey::Story>() > 0;
+    if (data.isWin && !data.IgnoreForStory && SaverData::Level() == kStoryLevel && storyWaits) {
         // The story scene takes over and ends with a result of its own.
         Hide<IngamePanel>();
         Hide<ResultPanel>();

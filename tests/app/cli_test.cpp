@@ -69,8 +69,8 @@ TEST_F(CliTest, HelpGoesToStdoutAndNamesTheCommands) {
         EXPECT_EQ(r.exitCode, 0) << flag;
         EXPECT_EQ(r.err, "") << flag;
         EXPECT_EQ(r.out.rfind("Usage: pinfall", 0), 0u) << r.out;
-        for (const char* word :
-             {"--data-dir", "--assets", "--screenshot", "--frames", "play", "check-levels", "profile"})
+        for (const char* word : {"--data-dir", "--assets", "--screenshot", "--frames", "--debug", "play",
+                                 "check-levels", "profile"})
             EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
     // Help wins over anything after it, as the usual tools do.
@@ -137,6 +137,8 @@ TEST_F(CliTest, CommandLineMistakesExitTwoWithOneLine) {
         {{"profile", "--level", "3"}, "pinfall: profile: unknown option '--level'"},
         {{"profile", "--set"}, "pinfall: profile: option '--set' needs a value"},
         {{"--screenshot", "a.png", "play", "--level", "1"}, "for the window"},
+        {{"--debug", "profile"}, "for the window"},
+        {{"--debug=yes"}, "option '--debug' takes no value"},
         // The program's option, though given with a command: the line names no command.
         {{"--frames", "0", "play", "--level", "1"}, "pinfall: --frames: expected a whole number"},
     };
@@ -202,10 +204,10 @@ TEST_F(CliTest, ClosingTheWindowEndsTheGameCleanly) {
     EXPECT_EQ(r.err.find("[E]"), std::string::npos) << r.err;
 }
 
-// Text is only drawn in a window, hence the dummy driver.
+// Text is only drawn in a window, hence the dummy driver; the home screen after the logo has some.
 TEST_F(CliTest, RunsOnWithoutASoundDeviceOrTheChosenFont) {
-    RunResult r = RunOffscreen({"--frames", "3"}, {{"SDL_AUDIODRIVER", "no-such-driver"},
-                                                   {"PINFALL_FONT", (dir / "missing.ttf").string()}});
+    RunResult r = RunOffscreen({"--frames", "240"}, {{"SDL_AUDIODRIVER", "no-such-driver"},
+                                                     {"PINFALL_FONT", (dir / "missing.ttf").string()}});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     // One line each, not one a frame.
     auto count = [&](const std::string& what) {
@@ -299,13 +301,13 @@ std::optional<Picture> ReadStoredPng(const std::string& s) {
     return p;
 }
 
-TEST_F(CliTest, ThePlainGameOpensTheFrontierLevelWithItsHelpLineTheSameInBothFormats) {
+TEST_F(CliTest, ThePlainGameOpensOnTheHomeScreenAfterTheLogoTheSameInBothFormats) {
     fs::path bmp = dir / "shot.bmp", png = dir / "shot.png";
     RunResult a =
-        RunOffscreen({"--frames", "150", "--screenshot", bmp.string(), "--data-dir", (dir / "d").string()});
+        RunOffscreen({"--frames", "300", "--screenshot", bmp.string(), "--data-dir", (dir / "d").string()});
     ASSERT_EQ(a.exitCode, 0) << a.err;
     RunResult b =
-        RunOffscreen({"--frames", "150", "--screenshot", png.string(), "--data-dir", (dir / "d").string()});
+        RunOffscreen({"--frames", "300", "--screenshot", png.string(), "--data-dir", (dir / "e").string()});
     ASSERT_EQ(b.exitCode, 0) << b.err;
 
     auto pb = ReadBmp(ReadFile(bmp));
@@ -320,29 +322,26 @@ TEST_F(CliTest, ThePlainGameOpensTheFrontierLevelWithItsHelpLineTheSameInBothFor
     EXPECT_TRUE(pb->rgb == pp->rgb) << "the two runs drew different pictures";
 
     const Picture& p = *pb;
-    // The level fills the window: its walls and its backdrop, and nowhere the empty clear colour
-    // or the camera's own dark colour (#141726), not even in a band at the top or bottom edge,
-    // down to the help line.
+    // The home screen covers the window: nowhere the empty clear colour or the camera's own dark
+    // colour (#141726), not even in a band at an edge.
     auto isEmpty = [](const uint8_t* c) {
         const bool clear = c[0] < 20 && c[1] < 20 && c[2] < 30;
         const bool cameraBack = std::abs(c[0] - 20) < 8 && std::abs(c[1] - 23) < 8 && std::abs(c[2] - 38) < 8;
         return clear || cameraBack;
     };
-    for (int y = 0; y < p.height - 40; y += 8) {
+    for (int y = 0; y < p.height; y += 8) {
         int empty = 0;
         for (int x = 0; x < p.width; x += 10) empty += isEmpty(p.At(x, y));
-        EXPECT_EQ(empty, 0) << "row " << y << " shows what lies behind the level";
+        EXPECT_EQ(empty, 0) << "row " << y << " shows what lies behind the home screen";
     }
-    // The help line: light text in the band at the foot, if the machine has a font.
-    if (fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) {
-        int light = 0;
-        for (int y = p.height - 35; y < p.height; ++y)
-            for (int x = 0; x < p.width; ++x) {
-                const uint8_t* c = p.At(x, y);
-                light += c[0] > 200 && c[1] > 200 && c[2] > 200;
-            }
-        EXPECT_GT(light, 300) << "no help line drawn";
-    }
+    // The green play button in the lower middle of the screen.
+    int green = 0;
+    for (int y = p.height * 55 / 100; y < p.height * 80 / 100; ++y)
+        for (int x = p.width / 4; x < p.width * 3 / 4; ++x) {
+            const uint8_t* c = p.At(x, y);
+            green += c[1] > 150 && c[0] < 110 && c[2] < 90;
+        }
+    EXPECT_GT(green, 5000) << "no play button";
 }
 
 TEST_F(CliTest, ScreenshotToAnUnwritablePlaceFails) {

@@ -1,6 +1,6 @@
-// The window's quick play, driven through the real SDL backend (dummy video driver) with key
-// presses pushed into SDL's own event queue, as a keyboard would: the frontier level comes up,
-// R plays it again, N and P move between levels, Esc asks to quit.
+// The window's keys, driven through the real SDL backend (dummy video driver) with key presses
+// pushed into SDL's own event queue, as a keyboard would: Esc asks to quit, and only in a debug
+// run do R, N and P replay the level and move between levels.
 #include "quick_play.h"
 
 #include <SDL.h>
@@ -19,6 +19,7 @@
 #include "engine/sdl_backend.h"
 #include "event_recorder.h"
 #include "level/level_manager.h"
+#include "level/resources_data.h"
 #include "session.h"
 
 namespace {
@@ -43,8 +44,10 @@ struct QuickPlayWindow : ::testing::Test {
         o.boot = true;
         session = std::make_unique<Session>(o);
         ASSERT_TRUE(session->Booted());
+    }
+    void Keys(bool levelKeys) {
         engine::GameObject* g = session->Runtime().CreateObject("QuickPlay");
-        keys = g->AddComponent<QuickPlay>([this] { quitAsked = true; });
+        keys = g->AddComponent<QuickPlay>([this] { quitAsked = true; }, levelKeys);
     }
     void TearDown() override {
         session.reset();
@@ -73,13 +76,13 @@ struct QuickPlayWindow : ::testing::Test {
     static int OnScreen() { return LevelManager::Instance()->CurrentLevel(); }
 };
 
-TEST_F(QuickPlayWindow, KeysMoveBetweenLevelsAndEscAsksToQuit) {
+TEST_F(QuickPlayWindow, DebugKeysMoveBetweenLevelsAndEscAsksToQuit) {
+    Keys(true);
     testing_support::EventRecorder<EventKey::StartNewLevel> starts;
-    SaverData::SetLevelUnlocked(1);
-    keys->PlayFrontier();
+    LevelManager::Instance()->LoadLevel(1, false, true);
     Frames(2);
     ASSERT_NE(LevelManager::Instance()->LevelGo(), nullptr);
-    EXPECT_EQ(OnScreen(), 1) << "the frontier level comes up first";
+    EXPECT_EQ(OnScreen(), 1);
 
     Press(SDLK_r);
     EXPECT_EQ(OnScreen(), 1);
@@ -98,20 +101,30 @@ TEST_F(QuickPlayWindow, KeysMoveBetweenLevelsAndEscAsksToQuit) {
     EXPECT_TRUE(quitAsked);
 }
 
-TEST_F(QuickPlayWindow, NextStopsAtTheLastShippedLevelAndTheHelpLineSaysWhereYouAre) {
-    keys->PlayFrontier();
+TEST_F(QuickPlayWindow, APlainRunIgnoresTheLevelKeysButEscStillQuits) {
+    Keys(false);
+    testing_support::EventRecorder<EventKey::StartNewLevel> starts;
+    LevelManager::Instance()->LoadLevel(1, false, true);
+    Frames(2);
+    for (SDL_Keycode key : {SDLK_r, SDLK_n, SDLK_p}) Press(key);
+    EXPECT_EQ(OnScreen(), 1);
+    EXPECT_EQ(starts.size(), 1u);
+    Press(SDLK_ESCAPE);
+    EXPECT_TRUE(quitAsked);
+}
+
+TEST_F(QuickPlayWindow, NextStopsAtTheLastShippedLevel) {
+    Keys(true);
+    LevelManager::Instance()->LoadLevel(0, false, true);
     Frames(1);
-    EXPECT_NE(keys->HelpLine().find("Level 1 of "), std::string::npos) << keys->HelpLine();
-    EXPECT_NE(keys->HelpLine().find("R restart"), std::string::npos);
-    EXPECT_NE(keys->HelpLine().find("Esc quit"), std::string::npos);
-    for (int i = 0; i < 600; ++i) keys->Next();
+    const int last = ResourcesData::Instance()->MaxLevel() - 1;
+    LevelManager::Instance()->LoadLevel(last, false, true);
     Frames(1);
-    const int last = OnScreen();
+    ASSERT_EQ(OnScreen(), last);
     Press(SDLK_n);
+    Frames(3);  // past a scene reload, should the loads have come to one
     EXPECT_EQ(OnScreen(), last);
-    EXPECT_NE(keys->HelpLine().find("Level " + std::to_string(last + 1) + " of " + std::to_string(last + 1)),
-              std::string::npos)
-        << keys->HelpLine();
+    EXPECT_NE(LevelManager::Instance()->LevelGo(), nullptr);
 }
 
 }  // namespace

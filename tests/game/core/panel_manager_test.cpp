@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "core/delegate.h"
 #include "core/event_dispatcher.h"
 #include "core/event_key.h"
 #include "core/morvo_logs.h"
 #include "core/screen_flow.h"
-#include "core/ui_image.h"
 #include "data/saver_data.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/time.h"
+#include "engine/ui/image.h"
 #include "services/admanager.h"
 #include "test_runtime.h"
 #include "ui/announce_popup.h"
@@ -110,7 +111,7 @@ TEST_F(PanelManagerTest, HidingTheFrontPanelShowsThePanelBehindAgain) {
     engine::Transform* dim = setting->GetGameObject().GetTransform().Find("BackGround");
     ASSERT_NE(body, nullptr);
     ASSERT_NE(dim, nullptr);
-    UIImage* backGround = dim->Owner().GetComponent<UIImage>();
+    auto* backGround = dim->Owner().GetComponent<engine::ui::Image>();
     EXPECT_FLOAT_EQ(body->LocalScale().x, 1.2f);
     EXPECT_EQ(backGround->Color(), engine::Color::Clear());
     run.Step(1);
@@ -309,7 +310,8 @@ TEST_F(PanelManagerTest, WinStingerDependsOnTheLevelsGoal) {
         logs.Clear();
         EndLevel(true, false, 50);
         run.Step(0.8f);
-        EXPECT_EQ(logs.Count("[SoundManager] Play"), 1u) << logs.Text();
+        // The coins of the first result ring as they land in the counter; only stingers count here.
+        EXPECT_EQ(logs.Count("[SoundManager] Play level"), 1u) << logs.Text();
         EXPECT_TRUE(logs.Contains(c.clip)) << c.clip << "\n" << logs.Text();
         ResultPanel* result = ui->GetPanel<ResultPanel>();
         ASSERT_NE(result, nullptr);
@@ -319,6 +321,10 @@ TEST_F(PanelManagerTest, WinStingerDependsOnTheLevelsGoal) {
 }
 
 TEST_F(PanelManagerTest, AWinOnTheStoryLevelShowsNoResult) {
+    // A story scene waiting for its cue.
+    int cues = 0;
+    Delegate<void(const EventKey::Story&)> story{[&](const EventKey::Story&) { ++cues; }};
+    Morvo::EventDispatcher::Instance()->AddListener<EventKey::Story>(story);
     SaverData::SetLevel(1);
     Morvo::EventDispatcher::Instance()->Dispatch(EventKey::StartNewLevel{1});
     IngamePanel* ingame = ui->GetPanel<IngamePanel>();
@@ -347,6 +353,15 @@ TEST_F(PanelManagerTest, AWinOnTheStoryLevelShowsNoResult) {
     run.Step(0.8f);
     EXPECT_TRUE(Open(result));
     EXPECT_FALSE(result->LastResult());
+
+    // With no story scene to take over, a win there is an ordinary result as well.
+    Morvo::EventDispatcher::Instance()->RemoveListener<EventKey::Story>(story);
+    ui->HideAll();
+    EndLevel(true, false, 50);
+    run.Step(0.8f);
+    EXPECT_TRUE(Open(result));
+    EXPECT_TRUE(result->LastResult());
+    EXPECT_EQ(cues, 0);
 }
 
 TEST_F(PanelManagerTest, ResultHidesTheGiftAnnouncementInFront) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -157,11 +158,18 @@ TEST_F(Pool, RecycleAllListsAndDestroyAll) {
     GameObject* c2 = pool.Spawn(coin);
     GameObject* a1 = pool.Spawn(arrow);
 
+    // The copies come in the pool's own order, which follows object ids, not spawning.
+    auto sorted = [](std::vector<GameObject*> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
     std::vector<GameObject*> list{a1};
     pool.GetSpawned(coin, list, true);
-    EXPECT_EQ(list, (std::vector<GameObject*>{a1, c1, c2}));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0], a1);
+    EXPECT_EQ(sorted({list[1], list[2]}), sorted({c1, c2}));
     pool.GetSpawned(coin, list);
-    EXPECT_EQ(list, (std::vector<GameObject*>{c1, c2}));
+    EXPECT_EQ(sorted(list), sorted({c1, c2}));
 
     pool.RecycleAll(coin);
     EXPECT_EQ(pool.CountPooled(coin), 2);
