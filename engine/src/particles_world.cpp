@@ -362,10 +362,14 @@ void Solver::WriteTransforms() {
 
 void Solver::DropContactsOf(ObjectId collider, bool sendExits) {
     std::vector<Event> leaving;
-    for (size_t k = 0; k < touching.size();) {
+    // One pass that keeps the others in order: erasing each pair where it stood made clearing a
+    // level of a thousand crowded particles take half a minute.
+    size_t kept = 0;
+    for (size_t k = 0; k < touching.size(); ++k) {
         const Touch& t = touching[k];
         if (!(t.a == collider) && !(t.b == collider)) {
-            ++k;
+            if (kept != k) touching[kept] = std::move(touching[k]);
+            ++kept;
             continue;
         }
         Event e;
@@ -374,8 +378,8 @@ void Solver::DropContactsOf(ObjectId collider, bool sendExits) {
         e.data.idA = t.a;
         e.data.idB = t.b;
         leaving.push_back(e);
-        touching.erase(touching.begin() + long(k));
     }
+    touching.resize(kept);
     if (!sendExits) return;
     // Only the side that stays hears it.
     for (Event& e : leaving) {

@@ -1,5 +1,10 @@
 #include "elements/element_contact.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "core/game_state.h"
 #include "core/pool_manager.h"
 #include "engine/collider2d.h"
 #include "engine/game_object.h"
@@ -9,6 +14,16 @@
 #include "engine/runtime.h"
 #include "engine/scheduler.h"
 #include "services/sound_manager.h"
+
+namespace {
+
+// The effects out of their pools in this run, by effect template.
+struct EffectsOut {
+    std::unordered_map<engine::ObjectId, std::vector<engine::Ref<engine::GameObject>>, engine::ObjectIdHash>
+        byEffect;
+};
+
+}  // namespace
 
 namespace ElementContact {
 
@@ -55,9 +70,17 @@ void ShowEffect(engine::Runtime& runtime, engine::GameObject* effect, engine::Ve
     // Pooled from the first one on: a pour makes steam by the hundred. Past a few dozen at once
     // more puffs add nothing to see, and the cap keeps the pool from growing with every pour.
     PoolManager::Instance()->CreatePool(effect, 0);
-    if (PoolManager::Instance()->CountSpawned(effect) >= kMaxEffectsShown) return;
+    // The copies out are kept here, not counted in the pool: a crowded pour asks this thousands
+    // of times a frame, and the pool knows its copies only by walking them all.
+    std::vector<engine::Ref<engine::GameObject>>& out = GameState::Get<EffectsOut>().byEffect[effect->Id()];
+    std::erase_if(out, [](const engine::Ref<engine::GameObject>& r) {
+        const engine::GameObject* g = r.Get();
+        return !g || g->Destroyed() || !g->ActiveSelf();
+    });
+    if (out.size() >= size_t(kMaxEffectsShown)) return;
     engine::Ref<engine::GameObject> shown = PoolManager::Instance()->Spawn(effect, at);
     if (!shown) return;
+    if (std::find(out.begin(), out.end(), shown) == out.end()) out.push_back(shown);
     shown->GetTransform().SetLocalScale({scale, scale, scale});
     runtime.GetScheduler().Delay(seconds, [shown] {
         if (engine::GameObject* g = shown.Get()) PoolManager::Instance()->Recycle(g);
