@@ -47,13 +47,18 @@ struct Replay : ::testing::Test {
 
 TEST_F(Replay, LevelTextsAreRefusedOrPlacedAndStepped) {
     // Placed: a polygon with a corner on the line through its neighbours, which sent Box2D's hull
-    // search past eight corners (found by the level harness, and as it found it).
+    // search past eight corners (found by the level harness, and as it found it); and levels of
+    // pools a thousand particles strong or packed tighter than their size, which outran the
+    // harness's ten seconds under the fuzzer's instrumentation while clearing their contacts one
+    // erase at a time (now a fraction of a second each, unsanitized).
     const std::map<std::string, bool> placed = {
-        {"collinear_corner.json", true},  {"collinear_corner_found.json", true},
-        {"deep_children.json", false},    {"far_body.json", false},
-        {"far_pebble.json", false},       {"huge_disc.json", false},
-        {"huge_scale.json", false},       {"negative_drag.json", false},
-        {"scales_multiplied.json", false}};
+        {"collinear_corner.json", true},   {"collinear_corner_found.json", true},
+        {"deep_children.json", false},     {"far_body.json", false},
+        {"far_pebble.json", false},        {"huge_disc.json", false},
+        {"huge_scale.json", false},        {"negative_drag.json", false},
+        {"scales_multiplied.json", false}, {"crowded_fill_1.json", true},
+        {"crowded_fill_2.json", true},     {"crowded_fill_3.json", true},
+        {"crowded_fill_4.json", true}};
     const auto inputs = Inputs("level");
     for (const auto& [name, text] : inputs) {
         ASSERT_TRUE(placed.count(name)) << name << ": say whether it is placed";
