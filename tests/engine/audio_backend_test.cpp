@@ -16,6 +16,7 @@
 #include "engine/platform.h"
 #include "engine/runtime.h"
 #include "engine/sdl_backend.h"
+#include "scoped_env.h"
 #include "test_runtime.h"
 
 namespace {
@@ -84,27 +85,7 @@ TEST(AudioRecorder, WritesDownEachRequestWithItsFrameAndNeverRendersAClip) {
     EXPECT_EQ(audio->LastOf(music)->kind, Kind::Stop);
 }
 
-class ScopedEnv {
-public:
-    ~ScopedEnv() {
-        for (auto& [name, value] : saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-    void Set(const std::string& name, const char* value) {
-        if (!saved.count(name)) {
-            const char* old = std::getenv(name.c_str());
-            saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        setenv(name.c_str(), value, 1);
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved;
-};
+using testing_support::ScopedEnv;
 
 std::unique_ptr<engine::Backend> SdlWithAudioDriver(ScopedEnv& env, const char* driver) {
     env.Set("SDL_VIDEODRIVER", "dummy");

@@ -21,6 +21,7 @@
 #include "engine/sprite.h"
 #include "engine/sprite_renderer.h"
 #include "engine/sprite_store.h"
+#include "scoped_env.h"
 
 namespace {
 
@@ -28,30 +29,7 @@ using engine::Key;
 using engine::Vec2;
 
 // Sets or removes environment variables for one test and puts them back afterwards.
-class ScopedEnv {
-public:
-    ~ScopedEnv() {
-        for (auto& [name, value] : saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-    void Set(const std::string& name, const char* value) {
-        if (!saved.count(name)) {
-            const char* old = std::getenv(name.c_str());
-            saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            setenv(name.c_str(), value, 1);
-        else
-            unsetenv(name.c_str());
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved;
-};
+using testing_support::ScopedEnv;
 
 // A window on the dummy driver, drawn by the software renderer: the same pixels everywhere.
 struct Window {

@@ -13,6 +13,7 @@
 
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "scoped_env.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -137,30 +138,7 @@ TEST(UiText, AnOutlineIsDrawnRoundTheTextAndAShadowBehindIt) {
 // ---- localization ----------------------------------------------------------------------------
 
 // Sets environment variables for one test and puts them back afterwards.
-class ScopedEnv {
-public:
-    ~ScopedEnv() {
-        for (auto& [name, value] : saved) {
-            if (value.first)
-                setenv(name.c_str(), value.second.c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-    void Set(const std::string& name, const char* value) {
-        if (!saved.count(name)) {
-            const char* old = std::getenv(name.c_str());
-            saved[name] = {old != nullptr, old ? old : ""};
-        }
-        if (value)
-            setenv(name.c_str(), value, 1);
-        else
-            unsetenv(name.c_str());
-    }
-
-private:
-    std::map<std::string, std::pair<bool, std::string>> saved;
-};
+using testing_support::ScopedEnv;
 
 // An assets folder with two small tables.
 struct Tables : ::testing::Test {

@@ -22,32 +22,13 @@
 #include "engine/sdl_backend.h"
 #include "engine/templates.h"
 #include "engine/ui/ui.h"
+#include "scoped_env.h"
 
 namespace {
 
 using engine::Vec2;
 
-class ScopedEnv {
-public:
-    ~ScopedEnv() {
-        for (auto& [name, value] : saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-    void Set(const std::string& name, const char* value) {
-        if (!saved.count(name)) {
-            const char* old = std::getenv(name.c_str());
-            saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        setenv(name.c_str(), value, 1);
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved;
-};
+using testing_support::ScopedEnv;
 
 // ---- the sample panel, written the way a screen's template would be -----------------------
 

@@ -24,31 +24,12 @@
 #include "engine/sdl_backend.h"
 #include "engine/ui/rect_transform.h"
 #include "level/level_manager.h"
+#include "scoped_env.h"
 #include "session.h"
 
 namespace screens_testing {
 
-class ScopedEnv {
-public:
-    ~ScopedEnv() {
-        for (auto& [name, value] : saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-    void Set(const std::string& name, const char* value) {
-        if (!saved.count(name)) {
-            const char* old = std::getenv(name.c_str());
-            saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        setenv(name.c_str(), value, 1);
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved;
-};
+using testing_support::ScopedEnv;
 
 struct Rgb {
     int r, g, b;

@@ -28,32 +28,13 @@
 #include "engine/view.h"
 #include "level/level_manager.h"
 #include "level_player.h"
+#include "scoped_env.h"
 #include "session.h"
 #include "ui/ui_manager_system.h"
 
 namespace screens_testing {
 
-class ScopedEnv {
-public:
-    ~ScopedEnv() {
-        for (auto& [name, value] : saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-    void Set(const std::string& name, const char* value) {
-        if (!saved.count(name)) {
-            const char* old = std::getenv(name.c_str());
-            saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        setenv(name.c_str(), value, 1);
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved;
-};
+using testing_support::ScopedEnv;
 
 struct ScreensWindow {
     static constexpr float kFrame = 0.02f;
