@@ -12,6 +12,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The reader refuses more than this before anything is parsed.
     if (size > engine::kMaxTemplateBytes) return 0;
-    ExerciseLevelText(fuzz_support::Shared().Runtime(), {reinterpret_cast<const char*>(data), size});
-    return 0;
+    // A pour of thousands costs seconds under the sanitizers and is cheap to write: kept, such
+    // inputs would soon be most of the corpus. Whatever a shipped level pours still runs whole, and
+    // the crowded fixtures are stepped whole by the ordinary tests.
+    bool crowded = false;
+    ExerciseLevelText(fuzz_support::Shared().Runtime(), {reinterpret_cast<const char*>(data), size}, 6,
+                      kHarnessMaxParticles, &crowded);
+    return crowded ? -1 : 0;
 }

@@ -6,6 +6,7 @@
 
 #include "data/saver_data.h"
 #include "engine/game_object.h"
+#include "engine/particles.h"
 #include "engine/prefs.h"
 #include "engine/runtime.h"
 #include "engine/templates.h"
@@ -14,7 +15,9 @@
 
 namespace fs = std::filesystem;
 
-bool ExerciseLevelText(engine::Runtime& runtime, std::string_view text, int frames) {
+bool ExerciseLevelText(engine::Runtime& runtime, std::string_view text, int frames, int maxParticles,
+                       bool* crowded) {
+    if (crowded) *crowded = false;
     engine::AssetFaults faults;
     engine::OwnedTemplate level = runtime.Templates().Parse(text, "Lv_001.json", &faults);
     if (!level) return false;
@@ -25,7 +28,15 @@ bool ExerciseLevelText(engine::Runtime& runtime, std::string_view text, int fram
     if (!placed) return false;
     placed->GetTransform().SetLocalScale(engine::Vec3::One() * 0.95f);
     const float step = runtime.GetTime().fixedDeltaTime;
-    for (int i = 0; i < frames; ++i) runtime.Frame(step);
+    for (int i = 0; i < frames; ++i) {
+        runtime.Frame(step);
+        // The pours are made as the level starts, in the first frame.
+        const engine::ParticleWorld* particles = engine::ParticleWorld::Find(runtime);
+        if (maxParticles > 0 && particles && particles->Count() > maxParticles) {
+            if (crowded) *crowded = true;
+            break;
+        }
+    }
     runtime.DestroyImmediate(placed);
     runtime.Frame(step);
     return true;

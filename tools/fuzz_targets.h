@@ -11,8 +11,13 @@ class Runtime;
 
 // Level text built as a template and held to the level rules; when the game would take it, placed
 // as the level manager places a level and stepped `frames` fixed steps, then removed again.
-// True when it was placed.
-bool ExerciseLevelText(engine::Runtime& runtime, std::string_view text, int frames = 6);
+// True when it was placed. With `maxParticles` above 0, a level that pours more particles than
+// that is stepped one frame only and `crowded` is set: the level harness keeps such pours out of
+// its corpus, where they would soon be most of what it runs (the fixtures replay them whole).
+// The level harness's bound: above the most any shipped level pours (about 320).
+constexpr int kHarnessMaxParticles = 600;
+bool ExerciseLevelText(engine::Runtime& runtime, std::string_view text, int frames = 6, int maxParticles = 0,
+                       bool* crowded = nullptr);
 
 // A tap script read and, when it parses, played against the run's level 1 for up to `frames`
 // steps. True when it was played. The run must hold the shipped levels.

@@ -234,8 +234,14 @@ private:
         PairKey key;
         ObjectId a, b;
         bool trigger = false;
+        bool gone = false;  // left between steps: its exit is sent, the next step drops it
     };
     std::vector<Touch> touching;  // sorted by key: the pairs announced and not yet left
+    // Each side's packed id and the pair's place in `touching`, sorted; made again on the first
+    // leave after a step, so clearing a crowded pour costs a sort, not a pass per particle.
+    std::vector<std::pair<uint64_t, uint32_t>> touchIndex;
+    bool touchIndexFresh = false;
+    size_t goneTouches = 0;
     uint64_t nextSerial = 0;
     std::unordered_map<uint64_t, uint64_t> shapeSerials, nextShapeSerials;  // collider id → serial
     struct Event {

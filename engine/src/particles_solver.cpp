@@ -866,7 +866,17 @@ void Solver::FindContacts() {
     next.reserve(found.size());
     size_t a = 0, b = 0;
     while (a < touching.size() || b < found.size()) {
-        if (b >= found.size() || (a < touching.size() && touching[a].key < found[b].key)) {
+        if (a < touching.size() && touching[a].gone) {
+            // Its exit went out when a side left; met again this step, it begins anew.
+            if (b < found.size() && found[b].key == touching[a].key) {
+                if (found[b].entering) {
+                    events.push_back({true, found[b]});
+                    next.push_back({found[b].key, found[b].idA, found[b].idB, found[b].trigger});
+                }
+                ++b;
+            }
+            ++a;
+        } else if (b >= found.size() || (a < touching.size() && touching[a].key < found[b].key)) {
             Event e;
             e.enter = false;
             e.data.key = touching[a].key;
@@ -889,6 +899,8 @@ void Solver::FindContacts() {
         }
     }
     touching.swap(next);
+    touchIndexFresh = false;
+    goneTouches = 0;
     // Exits first, then enters, each in key order.
     std::stable_partition(events.begin(), events.end(), [](const Event& e) { return !e.enter; });
     stats.reportedContacts = int(touching.size());

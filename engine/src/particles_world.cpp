@@ -361,17 +361,27 @@ void Solver::WriteTransforms() {
 // ---- contacts -----------------------------------------------------------------------------
 
 void Solver::DropContactsOf(ObjectId collider, bool sendExits) {
-    std::vector<Event> leaving;
-    // One pass that keeps the others in order: erasing each pair where it stood made clearing a
-    // level of a thousand crowded particles take half a minute.
-    size_t kept = 0;
-    for (size_t k = 0; k < touching.size(); ++k) {
-        const Touch& t = touching[k];
-        if (!(t.a == collider) && !(t.b == collider)) {
-            if (kept != k) touching[kept] = std::move(touching[k]);
-            ++kept;
-            continue;
+    if (touching.empty()) return;
+    if (!touchIndexFresh) {
+        touchIndex.clear();
+        touchIndex.reserve(touching.size() * 2);
+        for (size_t k = 0; k < touching.size(); ++k) {
+            if (touching[k].gone) continue;
+            touchIndex.emplace_back(Pack(touching[k].a), uint32_t(k));
+            touchIndex.emplace_back(Pack(touching[k].b), uint32_t(k));
         }
+        std::sort(touchIndex.begin(), touchIndex.end());
+        touchIndexFresh = true;
+    }
+    const uint64_t id = Pack(collider);
+    auto it = std::lower_bound(touchIndex.begin(), touchIndex.end(), std::pair<uint64_t, uint32_t>(id, 0));
+    // The index is in place order, so the exits go out in key order as the step sends its own.
+    std::vector<Event> leaving;
+    for (; it != touchIndex.end() && it->first == id; ++it) {
+        Touch& t = touching[it->second];
+        if (t.gone) continue;  // the other side left first
+        t.gone = true;
+        ++goneTouches;
         Event e;
         e.data.key = t.key;
         e.data.trigger = t.trigger;
@@ -379,7 +389,13 @@ void Solver::DropContactsOf(ObjectId collider, bool sendExits) {
         e.data.idB = t.b;
         leaving.push_back(e);
     }
-    touching.resize(kept);
+    if (goneTouches == touching.size()) {
+        // A world emptied between steps keeps no pairs waiting for a step that may not come.
+        touching.clear();
+        touchIndex.clear();
+        touchIndexFresh = false;
+        goneTouches = 0;
+    }
     if (!sendExits) return;
     // Only the side that stays hears it.
     for (Event& e : leaving) {

@@ -310,6 +310,29 @@ TEST_F(Particles, TriggerAreasHearWhatEntersThemBothWays) {
     EXPECT_EQ(senseLog->Count("trigger-exit"), 0);  // what leaves hears nothing
 }
 
+TEST_F(Particles, WhatLeavesBetweenStepsIsHeardOnceAndTouchesAnewWhenBack) {
+    Rigidbody2D* crate = Crate(*run, "Crate", {0, 0.5f}, {3, 1}, RigidbodyType2D::Kinematic);
+    ContactLog* crateLog = Listen(crate->GetGameObject(), lines);
+    auto pile = Block({-0.8f, 1 + kR}, 8, 3, "Magma");
+    run.Step(0.5f);
+    const int resting = crateLog->Count("enter");
+    ASSERT_GE(resting, 8);
+    // Off and on again before the next step: it left, so it touches anew.
+    pile[0]->GetGameObject().SetActive(false);
+    EXPECT_EQ(crateLog->Count("exit"), 1);
+    pile[0]->GetGameObject().SetActive(true);
+    run.Step(0.04f);
+    EXPECT_EQ(crateLog->Count("enter"), resting + 1);
+    EXPECT_EQ(crateLog->Count("exit"), 1);
+    // The whole pile cleared at once, as a level is: each that touched is heard leaving once.
+    const int touching = crateLog->Count("enter") - crateLog->Count("exit");
+    for (auto* p : pile) run->DestroyImmediate(&p->GetGameObject());
+    EXPECT_EQ(crateLog->Count("exit"), 1 + touching);
+    run.Step(0.04f);
+    EXPECT_EQ(crateLog->Count("exit"), 1 + touching);
+    EXPECT_EQ(ParticleWorld::Of(*run).Count(), 0);
+}
+
 TEST_F(Particles, AContactHandlerMayDestroyEitherSide) {
     Wall(*run, "Floor", {0, -0.5f}, {10, 1});
     auto drops = Block({-0.5f, 0.5f}, 6, 2, "Magma");

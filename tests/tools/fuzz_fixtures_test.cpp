@@ -66,6 +66,26 @@ TEST_F(Replay, LevelTextsAreRefusedOrPlacedAndStepped) {
     }
 }
 
+TEST_F(Replay, TheLevelHarnessStepsEveryShippedLevelWholeAndCutsOnlyCrowdedPours) {
+    int levels = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(PINFALL_ASSETS_DIR) / "Levels")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        bool crowded = true;
+        EXPECT_TRUE(ExerciseLevelText(*run, text.str(), 2, kHarnessMaxParticles, &crowded)) << entry.path();
+        EXPECT_FALSE(crowded) << entry.path();
+        ++levels;
+    }
+    EXPECT_GE(levels, 40);
+    for (int k = 1; k <= 4; ++k) {
+        const std::string name = "crowded_fill_" + std::to_string(k) + ".json";
+        bool crowded = false;
+        EXPECT_TRUE(ExerciseLevelText(*run, Inputs("level").at(name), 6, kHarnessMaxParticles, &crowded));
+        EXPECT_TRUE(crowded) << name;
+    }
+}
+
 TEST_F(Replay, ScriptsAreRefusedOrPlayed) {
     const std::map<std::string, bool> played = {
         {"deep.json", false}, {"far_tap.json", false}, {"edge_taps.json", true}};
