@@ -309,8 +309,7 @@ void Runtime::DestroyNow(GameObject& o) {
     for (Transform* t : kids) DestroyNow(*t->owner);
     for (auto& c : o.components) c->ReleaseId();
     if (o.transform.parent) {
-        auto& siblings = o.transform.parent->children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), &o.transform), siblings.end());
+        o.transform.parent->DropChild(&o.transform);
         o.transform.parent = nullptr;
     }
     o.transform.children.clear();
@@ -431,7 +430,8 @@ void Runtime::Frame(float realDelta) {
         fixedAccumulator -= time.fixedDeltaTime;
         RunStarts();
         time.inFixedStep = true;
-        ForEachRunning(Component::kIdleFixedUpdate, [](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        ForEachRunning(Component::kIdleFixedUpdate,
+                       [](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
         scheduler->FixedTick(time);
         for (auto& hook : fixedHooks) CallOut("Runtime", "FixedStepHook", hook);
         if (physics) physics->Step(time.fixedDeltaTime);
@@ -444,7 +444,8 @@ void Runtime::Frame(float realDelta) {
     ForEachRunning(Component::kIdleUpdate, [](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
     scheduler->Tick(time);
     tweens->Tick(time);
-    ForEachRunning(Component::kIdleLateUpdate, [](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    ForEachRunning(Component::kIdleLateUpdate,
+                   [](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
 
     FlushDestroyed();
     if (pendingScene >= 0) {

@@ -47,10 +47,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vec3 worldPos = Position();
     Quat worldRot = Rotation();
     Vec3 worldScale = LossyScale();
-    if (parent) {
-        auto& siblings = parent->children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    }
+    if (parent) parent->DropChild(this);
     // The physics count of this branch moves with it.
     for (Transform* t = parent; t && physicsBelow; t = t->parent) t->physicsBelow -= physicsBelow;
     parent = newParent;
@@ -65,6 +62,25 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     Changed();
     owner->UpdateActiveInHierarchy();
+}
+
+void Transform::DropChild(const Transform* child) {
+    // Looked for from both ends at once: a pool hands out its oldest copy and takes back the
+    // newest, a parent going away drops its children first to last, and a pour or a pool holds
+    // hundreds; a scan of the whole list each time made filling or clearing one quadratic.
+    size_t lo = 0, hi = children.size();
+    while (lo < hi) {
+        if (children[lo] == child) {
+            children.erase(children.begin() + std::ptrdiff_t(lo));
+            return;
+        }
+        --hi;
+        if (children[hi] == child) {
+            children.erase(children.begin() + std::ptrdiff_t(hi));
+            return;
+        }
+        ++lo;
+    }
 }
 
 Transform* Transform::Find(std::string_view path) const {

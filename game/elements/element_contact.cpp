@@ -64,6 +64,23 @@ engine::GameObject* PlaceStone(engine::Component& at, engine::GameObject* stone,
     return made;
 }
 
+engine::ParticleBody2D* ParticleOf(const engine::Component& area, engine::GameObject* parent) {
+    if (parent) return parent->GetComponent<engine::ParticleBody2D>();
+    return area.GetGameObject().GetComponentInParent<engine::ParticleBody2D>();
+}
+
+void HardenAndRecycle(engine::Component& area, engine::GameObject* parent, engine::GameObject* stone,
+                      float stoneScale, float seconds) {
+    PlaceStone(area, stone, stoneScale, true);
+    engine::Ref<engine::GameObject> particle = parent ? parent : &area.GetGameObject();
+    area.GetGameObject().GetRuntime().GetScheduler().Delay(
+        seconds,
+        [particle] {
+            if (engine::GameObject* p = particle.Get()) PoolManager::Instance()->Recycle(p);
+        },
+        engine::TimeKind::Real);
+}
+
 void ShowEffect(engine::Runtime& runtime, engine::GameObject* effect, engine::Vec3 at, float scale,
                 float seconds) {
     if (!effect) return;

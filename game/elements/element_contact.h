@@ -6,6 +6,7 @@
 namespace engine {
 class Collider2D;
 class Component;
+class ParticleBody2D;
 class GameObject;
 class Runtime;
 }  // namespace engine
@@ -23,6 +24,15 @@ engine::Vec2 ImpactVelocity(const engine::Component& self);
 // 0.1 up), under the root of the level it is in, at the given scale. From the pool when
 // `pooled`, else a copy of its own.
 engine::GameObject* PlaceStone(engine::Component& at, engine::GameObject* stone, float scale, bool pooled);
+
+// The particle a particle's trigger area (`area`) goes with: its `parent` when one is set, else
+// the nearest particle body at or above it.
+engine::ParticleBody2D* ParticleOf(const engine::Component& area, engine::GameObject* parent);
+
+// The particle `area` goes with turned to stone: a stone placed from the pool where it is, and the
+// particle back in its pool `seconds` of real time later (the stone's own fall takes that long).
+void HardenAndRecycle(engine::Component& area, engine::GameObject* parent, engine::GameObject* stone,
+                      float stoneScale, float seconds);
 
 // How many copies of one effect may be out at once; more are not shown.
 inline constexpr int kMaxEffectsShown = 48;

@@ -1,11 +1,9 @@
 #include "elements/object_magma_invisible.h"
 
-#include "core/pool_manager.h"
 #include "elements/element_contact.h"
 #include "engine/collider2d.h"
+#include "engine/game_object.h"
 #include "engine/particles.h"
-#include "engine/runtime.h"
-#include "engine/scheduler.h"
 
 void ObjectMagmaInvisible::Fields(engine::Archive& a) {
     ObjectInGame::Fields(a);
@@ -16,8 +14,7 @@ void ObjectMagmaInvisible::Fields(engine::Archive& a) {
 }
 
 engine::ParticleBody2D* ObjectMagmaInvisible::Body() const {
-    if (engine::GameObject* p = parent.Get()) return p->GetComponent<engine::ParticleBody2D>();
-    return GetGameObject().GetComponentInParent<engine::ParticleBody2D>();
+    return ElementContact::ParticleOf(*this, parent.Get());
 }
 
 void ObjectMagmaInvisible::OnEnable() {
@@ -46,13 +43,6 @@ void ObjectMagmaInvisible::OnTriggerEnter2D(engine::Collider2D& other) {
 void ObjectMagmaInvisible::OnCool() {
     if (Dead) return;
     Dead = true;
-    ElementContact::PlaceStone(*this, stone.Get(), StoneScale, true);
-    engine::Ref<engine::GameObject> particle = parent.Get() ? parent.Get() : &GetGameObject();
-    GetGameObject().GetRuntime().GetScheduler().Delay(
-        RecycleSeconds,
-        [particle] {
-            if (engine::GameObject* p = particle.Get()) PoolManager::Instance()->Recycle(p);
-        },
-        engine::TimeKind::Real);
+    ElementContact::HardenAndRecycle(*this, parent.Get(), stone.Get(), StoneScale, RecycleSeconds);
     ElementContact::PlayMagmaSound();
 }

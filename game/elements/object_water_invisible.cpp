@@ -1,11 +1,8 @@
 #include "elements/object_water_invisible.h"
 
-#include "core/pool_manager.h"
 #include "elements/element_contact.h"
 #include "engine/collider2d.h"
 #include "engine/particles.h"
-#include "engine/runtime.h"
-#include "engine/scheduler.h"
 
 void ObjectWaterInvisible::Fields(engine::Archive& a) {
     ObjectInGame::Fields(a);
@@ -15,8 +12,7 @@ void ObjectWaterInvisible::Fields(engine::Archive& a) {
 }
 
 engine::ParticleBody2D* ObjectWaterInvisible::Body() const {
-    if (engine::GameObject* p = parent.Get()) return p->GetComponent<engine::ParticleBody2D>();
-    return GetGameObject().GetComponentInParent<engine::ParticleBody2D>();
+    return ElementContact::ParticleOf(*this, parent.Get());
 }
 
 void ObjectWaterInvisible::OnEnable() {
@@ -37,12 +33,5 @@ void ObjectWaterInvisible::OnTriggerEnter2D(engine::Collider2D& other) {
 void ObjectWaterInvisible::OnInstantiate() {
     if (Dead) return;
     Dead = true;
-    ElementContact::PlaceStone(*this, stone.Get(), StoneScale, true);
-    engine::Ref<engine::GameObject> particle = parent.Get() ? parent.Get() : &GetGameObject();
-    GetGameObject().GetRuntime().GetScheduler().Delay(
-        RecycleSeconds,
-        [particle] {
-            if (engine::GameObject* p = particle.Get()) PoolManager::Instance()->Recycle(p);
-        },
-        engine::TimeKind::Real);
+    ElementContact::HardenAndRecycle(*this, parent.Get(), stone.Get(), StoneScale, RecycleSeconds);
 }

@@ -152,6 +152,28 @@ TEST_F(Lifecycle, DestroyingAParentTakesItsChildren) {
     EXPECT_TRUE(run->Roots().empty());
 }
 
+TEST_F(Lifecycle, ChildrenKeepTheirOrderWhicheverOneLeaves) {
+    GameObject* p = run->CreateObject("P");
+    GameObject* other = run->CreateObject("Other");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 7; ++i) kids.push_back(run->CreateObject(std::to_string(i), &p->GetTransform()));
+    auto names = [&] {
+        std::string out;
+        for (const engine::Transform* t : p->GetTransform().Children()) out += t->Owner().Name();
+        return out;
+    };
+    kids[0]->GetTransform().SetParent(&other->GetTransform());  // the first
+    kids[6]->GetTransform().SetParent(&other->GetTransform());  // the last
+    run->DestroyImmediate(kids[2]);                             // one a little in
+    kids[4]->GetTransform().SetParent(&other->GetTransform());  // one past the middle
+    EXPECT_EQ(names(), "135");
+    EXPECT_EQ(other->GetTransform().ChildCount(), 3u);
+    kids[0]->GetTransform().SetParent(&p->GetTransform());
+    EXPECT_EQ(names(), "1350");
+    run->DestroyImmediate(p);
+    EXPECT_EQ(run->Roots().size(), 1u);
+}
+
 TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     GameObject* g = run->CreateObject("A");
     auto* r = g->AddComponent<Recorder>();

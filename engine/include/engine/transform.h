@@ -79,6 +79,7 @@ private:
         if (physicsBelow != 0 && !physicsHeard) TellPhysics();
     }
     void TellPhysics();  // with the physics world's sync
+    void DropChild(const Transform* child);
     GameObject* owner;
     Transform* parent = nullptr;
     std::vector<Transform*> children;
