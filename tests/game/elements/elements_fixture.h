@@ -21,6 +21,7 @@
 #include "engine/templates.h"
 #include "event_recorder.h"
 #include "level/level_manager.h"
+#include "level_scene.h"
 #include "test_runtime.h"
 
 namespace elements_test {
@@ -28,42 +29,14 @@ namespace elements_test {
 template <class T>
 using Events = testing_support::EventRecorder<T>;
 
-struct ElementScene : ::testing::Test {
-    testing_support::TestRun run;
-    engine::LogCapture logs;
-    engine::GameObject* level = nullptr;
-    std::unique_ptr<Events<EventKey::EffectToObject>> effects;
-
-    ElementScene() {
-        if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
-        Morvo::Logs::Settings() = {};
+struct ElementScene : testing_support::LevelScene {
+    ElementScene() : LevelScene("Elements") {
         Morvo::Logs::Settings().LogEnable = true;  // the sound stand-in names what it plays
         SaverData::LoadAll();
         SaverData::SetLevel(5);
-        effects = std::make_unique<Events<EventKey::EffectToObject>>();
-        LevelManager::Instance();
-    }
-    ~ElementScene() override {
-        effects.reset();
-        Morvo::Logs::Settings() = {};
+        Judge();
     }
 
-    // Places tests/fixtures/Elements/<name>.json.
-    engine::GameObject* Load(const std::string& name) {
-        std::ifstream in(std::string(PINFALL_FIXTURES_DIR) + "/Elements/" + name + ".json");
-        std::stringstream text;
-        text << in.rdbuf();
-        return LoadText(text.str(), "Elements/" + name);
-    }
-    engine::GameObject* LoadText(const std::string& json, const std::string& name) {
-        engine::OwnedTemplate stored = run->Templates().Parse(json, name);
-        if (!stored) {
-            ADD_FAILURE() << "fixture " << name << " did not load:\n" << logs.Text();
-            return nullptr;
-        }
-        level = run->Instantiate(*stored);
-        return level;
-    }
     // A floor (top at y 0) between two walls 4 apart, with the given objects.
     engine::GameObject* LoadFloor(const std::string& objects, const std::string& name = "Floor") {
         return LoadText(R"({"name": ")" + name + R"(", "components": [{"type": "LevelData", "condition": 5}],
@@ -77,14 +50,7 @@ struct ElementScene : ::testing::Test {
             {"name": "WallRight", "layer": "Ground", "tag": "Ground", "position": [2.25, 3],
              "components": [{"type": "BoxCollider2D", "size": [0.5, 6]}]})" +
                             (objects.empty() ? "" : ", " + objects) + "]}",
-                        "Elements/" + name);
-    }
-    static std::string Placed(const std::string& templ, const std::string& name, float x, float y,
-                              const std::string& components = "") {
-        std::string out = R"({"template": "Prefabs/)" + templ + R"(", "name": ")" + name +
-                          R"(", "position": [)" + std::to_string(x) + ", " + std::to_string(y) + "]";
-        if (!components.empty()) out += R"(, "components": [)" + components + "]";
-        return out + "}";
+                        name);
     }
     // A fill of an element: a box of the given size centred on (x, y).
     static std::string Fill(const std::string& element, const std::string& name, float x, float y, float w,
@@ -95,12 +61,6 @@ struct ElementScene : ::testing::Test {
                std::to_string(spacing) + "}]}";
     }
 
-    engine::GameObject* Find(const std::string& path) const {
-        engine::Transform* t = level ? level->GetTransform().Find(path) : nullptr;
-        if (!t) ADD_FAILURE() << "no object " << path << " in the fixture";
-        return t ? &t->Owner() : nullptr;
-    }
-
     // Particles in the solver whose object carries the tag.
     int Particles(const std::string& tag) const {
         int n = 0;
@@ -109,20 +69,6 @@ struct ElementScene : ::testing::Test {
                 if (!g.ActiveInHierarchy() || !g.CompareTag(tag)) return;
                 if (auto* b = g.GetComponent<engine::ParticleBody2D>(); b && b->InWorld()) ++n;
             });
-        return n;
-    }
-
-    float StepUntil(const std::function<bool()>& done, float limit) {
-        float t = 0;
-        while (!done() && t < limit) {
-            run.Step(engine::Time::kFixedDeltaTime);
-            t += engine::Time::kFixedDeltaTime;
-        }
-        return t;
-    }
-    size_t Reports(Condition type, Interactive what) const {
-        size_t n = 0;
-        for (auto& e : effects->got) n += e.Type == type && e.Interactive == what;
         return n;
     }
 };

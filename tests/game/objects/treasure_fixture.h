@@ -21,6 +21,7 @@
 #include "engine/runtime.h"
 #include "engine/templates.h"
 #include "event_recorder.h"
+#include "level_scene.h"
 #include "objects/chest.h"
 #include "objects/interfaces.h"
 #include "objects/object_in_game.h"
@@ -111,14 +112,9 @@ protected:
     }
 };
 
-struct ObjectScene : ::testing::Test {
-    testing_support::TestRun run;
-    engine::LogCapture logs;
-    engine::GameObject* level = nullptr;
-
-    ObjectScene() {
-        if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
-        Morvo::Logs::Settings() = {};
+struct ObjectScene : testing_support::LevelScene {
+    // Levels of tests/fixtures/Levels/Objects, built over the game's templates.
+    ObjectScene() : LevelScene("Levels/Objects") {
         Morvo::Logs::Settings().LogEnable = true;  // the sound stand-in reports what it plays
         SaverData::LoadAll();
         engine::ComponentRegistry& r = run->Registry();
@@ -129,50 +125,7 @@ struct ObjectScene : ::testing::Test {
         r.Register<TestHitter>();
     }
     ~ObjectScene() override {
-        Morvo::Logs::Settings() = {};
         if (Morvo::EventDispatcher::Exists()) Morvo::EventDispatcher::Instance()->Dispose();
-    }
-
-    // Places tests/fixtures/Levels/Objects/<name>.json, built over the game's templates.
-    engine::GameObject* Load(const std::string& name) {
-        const std::string path = std::string(PINFALL_FIXTURES_DIR) + "/Levels/Objects/" + name + ".json";
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return LoadText(text.str(), "Levels/Objects/" + name);
-    }
-    // The same from text, for levels a table of cases writes.
-    engine::GameObject* LoadText(const std::string& json, const std::string& name) {
-        engine::OwnedTemplate stored = run->Templates().Parse(json, name);
-        if (!stored) {
-            ADD_FAILURE() << "fixture " << name << " did not load:\n" << logs.Text();
-            return nullptr;
-        }
-        level = run->Instantiate(*stored);
-        return level;
-    }
-    engine::GameObject* Find(const std::string& path) const {
-        engine::Transform* t = level ? level->GetTransform().Find(path) : nullptr;
-        if (!t) ADD_FAILURE() << "no object " << path << " in the fixture";
-        return t ? &t->Owner() : nullptr;
-    }
-    template <class T>
-    T* Get(const std::string& path) const {
-        engine::GameObject* g = Find(path);
-        T* c = g ? g->GetComponent<T>() : nullptr;
-        if (g && !c) ADD_FAILURE() << path << " has no " << T::kTypeName;
-        return c;
-    }
-    static engine::Vec2 Where(const engine::GameObject& g) { return g.GetTransform().Position().XY(); }
-    // Plays fixed-step frames until the condition holds or the time runs out; the seconds played.
-    template <class F>
-    float StepUntil(F done, float limit) {
-        float t = 0;
-        while (!done() && t < limit) {
-            run.Step(engine::Time::kFixedDeltaTime);
-            t += engine::Time::kFixedDeltaTime;
-        }
-        return t;
     }
 };
 
