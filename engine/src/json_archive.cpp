@@ -126,20 +126,47 @@ JsonReadArchive::JsonReadArchive(const Json& root, Mode mode, bool strict, std::
     if (!root.is_object()) Fail("expected an object, got " + DescribeType(root));
 }
 
-const Json* JsonReadArchive::Member(const char* key, std::string& path, std::string* field) {
+const Json* JsonReadArchive::Member(const char* key) {
     Frame& f = stack.back();
     if (f.isArray) {
-        path = f.path + "[" + std::to_string(f.next) + "]";
-        if (field) *field = f.field;
         if (!f.node->is_array() || f.next >= f.node->size()) return nullptr;
         return &(*f.node)[f.next++];
     }
-    path = f.path.empty() ? key : f.path + "." + key;
-    if (field) *field = f.field.empty() ? std::string(key) : f.field + "." + key;
     if (!f.node->is_object()) return nullptr;
-    f.seen.insert(key);
-    auto it = f.node->find(key);
-    return it == f.node->end() ? nullptr : &*it;
+    const Json::object_t& members = f.node->get_ref<const Json::object_t&>();
+    // Fields are mostly read in the order they were written: where the last one was found is
+    // where the next is looked for first.
+    const size_t count = members.size();
+    size_t at = count;
+    if (f.next < count && (members.begin() + std::ptrdiff_t(f.next))->first == key) {
+        at = f.next;
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            if ((members.begin() + std::ptrdiff_t(i))->first == key) {
+                at = i;
+                break;
+            }
+    }
+    if (at == count) return nullptr;
+    f.next = at + 1;
+    if (strict && mode != Mode::Refs) {
+        if (f.seen.size() != count) f.seen.assign(count, false);
+        f.seen[at] = true;
+    }
+    return &(members.begin() + std::ptrdiff_t(at))->second;
+}
+
+std::string JsonReadArchive::PathOf(const char* key) const {
+    const Frame& f = stack.back();
+    if (f.isArray) return f.path + "[" + std::to_string(f.next == 0 ? 0 : f.next - 1) + "]";
+    return f.path.empty() ? std::string(key) : f.path + "." + key;
+}
+
+std::string JsonReadArchive::FieldOf(const char* key) const {
+    if (!limits) return {};
+    const Frame& f = stack.back();
+    if (f.isArray) return f.field;
+    return f.field.empty() ? std::string(key) : f.field + "." + key;
 }
 
 const FieldRange* JsonReadArchive::RangeOf(const std::string& field) const {
@@ -157,11 +184,10 @@ void JsonReadArchive::Fail(const std::string& what) {
 }
 
 void JsonReadArchive::Value(const char* key, bool& v) {
-    std::string path;
-    const Json* j = Member(key, path);
+    const Json* j = Member(key);
     if (!j || mode == Mode::Refs) return;
     if (!j->is_boolean()) {
-        Fault(path, "expected true or false, got " + DescribeType(*j));
+        Fault(PathOf(key), "expected true or false, got " + DescribeType(*j));
         return;
     }
     v = j->get<bool>();
@@ -169,19 +195,20 @@ void JsonReadArchive::Value(const char* key, bool& v) {
 
 template <class T>
 void JsonReadArchive::Number(const char* key, T& v, bool integral) {
-    std::string path, field;
-    const Json* j = Member(key, path, &field);
+    const Json* j = Member(key);
     if (!j || mode == Mode::Refs) return;
+    // Only the faults need the member's path.
+    const auto path = [&] { return PathOf(key); };
     if (!j->is_number()) {
-        Fault(path, std::string("expected ") + (integral ? "an integer" : "a number") + ", got " +
-                        DescribeType(*j));
+        Fault(path(), std::string("expected ") + (integral ? "an integer" : "a number") + ", got " +
+                          DescribeType(*j));
         return;
     }
-    const FieldRange* range = RangeOf(field);
+    const FieldRange* range = limits ? RangeOf(FieldOf(key)) : nullptr;
     const double d = j->get<double>();
     if (integral) {
         if (j->is_number_float() && std::floor(d) != d) {
-            Fault(path, "expected an integer, got " + DescribeValue(*j));
+            Fault(path(), "expected an integer, got " + DescribeValue(*j));
             return;
         }
         int64_t lo = int64_t(std::numeric_limits<T>::lowest()), hi = int64_t(std::numeric_limits<T>::max());
@@ -203,8 +230,8 @@ void JsonReadArchive::Number(const char* key, T& v, bool integral) {
             const std::string got = j->is_number_unsigned()  ? std::to_string(j->get<uint64_t>())
                                     : j->is_number_integer() ? std::to_string(j->get<int64_t>())
                                                              : DescribeNumber(d);
-            Fault(path, "expected an integer from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                            ", got " + got);
+            Fault(path(), "expected an integer from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                              ", got " + got);
             return;
         }
         v = j->is_number_float() ? static_cast<T>(d) : j->get<T>();
@@ -217,7 +244,7 @@ void JsonReadArchive::Number(const char* key, T& v, bool integral) {
         else if (limits)
             lo = -kAnyFloatLimit, hi = kAnyFloatLimit;
         if (!(d >= lo && d <= hi)) {
-            Fault(path, "expected a number " + DescribeRange(lo, hi) + ", got " + DescribeValue(*j));
+            Fault(path(), "expected a number " + DescribeRange(lo, hi) + ", got " + DescribeValue(*j));
             return;
         }
         v = static_cast<T>(d);
@@ -238,34 +265,34 @@ void JsonReadArchive::Value(const char* key, double& v) {
 }
 
 void JsonReadArchive::Value(const char* key, std::string& v) {
-    std::string path;
-    const Json* j = Member(key, path);
+    const Json* j = Member(key);
     // null reads as absent, as it does for objects and lists.
     if (!j || j->is_null() || mode == Mode::Refs) return;
     if (!j->is_string()) {
-        Fault(path, "expected a string, got " + DescribeType(*j));
+        Fault(PathOf(key), "expected a string, got " + DescribeType(*j));
         return;
     }
     v = j->get<std::string>();
 }
 
 bool JsonReadArchive::BeginObject(const char* key) {
-    std::string path, field;
-    const Json* j = Member(key, path, &field);
+    const Json* j = Member(key);
     if (!j) return false;
+    std::string path = PathOf(key);
     if (!j->is_object()) {
         if (!j->is_null()) Fault(path, "expected an object, got " + DescribeType(*j));
         return false;
     }
-    stack.push_back({j, false, 0, {}, path, field});
+    stack.push_back({j, false, 0, {}, std::move(path), FieldOf(key)});
     return true;
 }
 
 void JsonReadArchive::CheckUnknown(Frame& f) {
     if (!strict || mode == Mode::Refs || !f.node->is_object()) return;
-    for (auto it = f.node->begin(); it != f.node->end(); ++it) {
+    size_t at = 0;
+    for (auto it = f.node->begin(); it != f.node->end(); ++it, ++at) {
         const std::string& k = it.key();
-        if (f.seen.count(k) || (stack.size() == 1 && ignored.count(k))) continue;
+        if ((at < f.seen.size() && f.seen[at]) || (stack.size() == 1 && ignored.count(k))) continue;
         Fault(f.path.empty() ? PathKey(k) : f.path + "." + PathKey(k), "unknown field");
     }
 }
@@ -281,9 +308,9 @@ void JsonReadArchive::Finish() {
 }
 
 bool JsonReadArchive::BeginArray(const char* key, size_t& size) {
-    std::string path, field;
-    const Json* j = Member(key, path, &field);
+    const Json* j = Member(key);
     if (!j) return false;
+    std::string path = PathOf(key), field = FieldOf(key);
     if (!j->is_array()) {
         if (!j->is_null()) Fault(path, "expected a list, got " + DescribeType(*j));
         return false;
@@ -295,7 +322,7 @@ bool JsonReadArchive::BeginArray(const char* key, size_t& size) {
         return false;
     }
     size = j->size();
-    stack.push_back({j, true, 0, {}, path, field});
+    stack.push_back({j, true, 0, {}, std::move(path), std::move(field)});
     return true;
 }
 
@@ -304,8 +331,7 @@ void JsonReadArchive::EndArray() {
 }
 
 void JsonReadArchive::ObjectRef(const char* key, ObjectId& id, Accepts accepts) {
-    std::string path;
-    const Json* j = Member(key, path);
+    const Json* j = Member(key);
     if (!j || mode == Mode::Values) return;
     if (j->is_null()) {
         id = {};
@@ -315,7 +341,7 @@ void JsonReadArchive::ObjectRef(const char* key, ObjectId& id, Accepts accepts) 
     std::string error;
     ObjectId found = resolver(*j, accepts, &error);
     if (!error.empty()) {
-        Fault(path, error);
+        Fault(PathOf(key), error);
         return;
     }
     id = found;

@@ -65,14 +65,17 @@ private:
     struct Frame {
         const Json* node;
         bool isArray;
-        size_t next = 0;             // next element for arrays
-        std::set<std::string> seen;  // members visited, for objects
+        size_t next = 0;  // next element for arrays; for objects, where the next member is looked for first
+        std::vector<bool> seen;  // members visited, by place, for objects read strictly
         std::string path;
         std::string field;  // the path without list indices, as field limits name it
     };
-    // The member `key` of the open object, or the next element of the open list; `path` and
-    // `field` get its place.
-    const Json* Member(const char* key, std::string& path, std::string* field = nullptr);
+    // The member `key` of the open object, or the next element of the open list.
+    const Json* Member(const char* key);
+    // Where the member Member(key) just gave stands, for a fault line, and its field as the
+    // limits name it ("" when no limits are set). Made only when wanted: a copy reads thousands.
+    std::string PathOf(const char* key) const;
+    std::string FieldOf(const char* key) const;
     const FieldRange* RangeOf(const std::string& field) const;
     void CheckUnknown(Frame& f);
     template <class T>
