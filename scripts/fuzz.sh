@@ -43,8 +43,8 @@ run() {
     local limit=()
     [ "$seconds" != 0 ] && limit=(-max_total_time="$seconds")
     # A level that takes seconds to step six frames is a fault too, not only a crash. Two frames
-    # of each allocation's stack: the full thirty cost most of the time of a level that pours
-    # (it spawns hundreds of copies). Run the harness on a crash directly to see them whole.
+    # of each allocation's stack: a level that pours makes hundreds of copies, and with every core
+    # busy it ran about a fifth faster so. Run the harness on a crash directly to see them whole.
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:malloc_context_size=2}" \
     UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
         "build/fuzz/fuzz/fuzz_$name" "$corpus" "${dirs[@]}" -dict="fuzz/$name.dict" -max_len=65536 \

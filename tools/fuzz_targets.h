@@ -14,7 +14,7 @@ class Runtime;
 // True when it was placed. With `maxParticles` above 0, a level that pours more particles than
 // that is stepped one frame only and `crowded` is set: the level harness keeps such pours out of
 // its corpus, where they would soon be most of what it runs (the fixtures replay them whole).
-// The level harness's bound: above the most any shipped level pours (about 320).
+// The level harness's bound: above what any shipped level pours (a test holds it so).
 constexpr int kHarnessMaxParticles = 600;
 bool ExerciseLevelText(engine::Runtime& runtime, std::string_view text, int frames = 6, int maxParticles = 0,
                        bool* crowded = nullptr);
