@@ -137,23 +137,17 @@ const Json* JsonReadArchive::Member(const char* key) {
     // Fields are mostly read in the order they were written: where the last one was found is
     // where the next is looked for first.
     const size_t count = members.size();
-    size_t at = count;
-    if (f.next < count && (members.begin() + std::ptrdiff_t(f.next))->first == key) {
-        at = f.next;
-    } else {
-        for (size_t i = 0; i < count; ++i)
-            if ((members.begin() + std::ptrdiff_t(i))->first == key) {
-                at = i;
-                break;
-            }
-    }
-    if (at == count) return nullptr;
+    auto it = members.begin() + std::ptrdiff_t(std::min(f.next, count));
+    if (it == members.end() || it->first != key)
+        it = std::find_if(members.begin(), members.end(), [key](const auto& m) { return m.first == key; });
+    if (it == members.end()) return nullptr;
+    const size_t at = size_t(it - members.begin());
     f.next = at + 1;
     if (strict && mode != Mode::Refs) {
         if (f.seen.size() != count) f.seen.assign(count, false);
         f.seen[at] = true;
     }
-    return &(members.begin() + std::ptrdiff_t(at))->second;
+    return &it->second;
 }
 
 std::string JsonReadArchive::PathOf(const char* key) const {

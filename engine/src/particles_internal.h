@@ -237,10 +237,10 @@ private:
         bool gone = false;  // left between steps: its exit is sent, the next step drops it
     };
     std::vector<Touch> touching;  // sorted by key: the pairs announced and not yet left
-    // Each side's packed id and the pair's place in `touching`, sorted; made again on the first
-    // leave after a step, so clearing a crowded pour costs a sort, not a pass per particle.
+    // Each side's packed id and the pair's place in `touching`, sorted; emptied by each step and
+    // made again on the first leave after it, so clearing a crowded pour costs a sort, not a pass
+    // over the pairs for each particle.
     std::vector<std::pair<uint64_t, uint32_t>> touchIndex;
-    bool touchIndexFresh = false;
     size_t goneTouches = 0;
     uint64_t nextSerial = 0;
     std::unordered_map<uint64_t, uint64_t> shapeSerials, nextShapeSerials;  // collider id → serial

@@ -867,14 +867,7 @@ void Solver::FindContacts() {
     size_t a = 0, b = 0;
     while (a < touching.size() || b < found.size()) {
         if (a < touching.size() && touching[a].gone) {
-            // Its exit went out when a side left; met again this step, it begins anew.
-            if (b < found.size() && found[b].key == touching[a].key) {
-                if (found[b].entering) {
-                    events.push_back({true, found[b]});
-                    next.push_back({found[b].key, found[b].idA, found[b].idB, found[b].trigger});
-                }
-                ++b;
-            }
+            // Its exit went out when a side left: a pair met again this step begins anew.
             ++a;
         } else if (b >= found.size() || (a < touching.size() && touching[a].key < found[b].key)) {
             Event e;
@@ -899,7 +892,7 @@ void Solver::FindContacts() {
         }
     }
     touching.swap(next);
-    touchIndexFresh = false;
+    touchIndex.clear();
     goneTouches = 0;
     // Exits first, then enters, each in key order.
     std::stable_partition(events.begin(), events.end(), [](const Event& e) { return !e.enter; });

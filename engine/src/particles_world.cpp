@@ -362,8 +362,8 @@ void Solver::WriteTransforms() {
 
 void Solver::DropContactsOf(ObjectId collider, bool sendExits) {
     if (touching.empty()) return;
-    if (!touchIndexFresh) {
-        touchIndex.clear();
+    // Empty means stale: once every pair has gone, `touching` is emptied as well.
+    if (touchIndex.empty()) {
         touchIndex.reserve(touching.size() * 2);
         for (size_t k = 0; k < touching.size(); ++k) {
             if (touching[k].gone) continue;
@@ -371,7 +371,6 @@ void Solver::DropContactsOf(ObjectId collider, bool sendExits) {
             touchIndex.emplace_back(Pack(touching[k].b), uint32_t(k));
         }
         std::sort(touchIndex.begin(), touchIndex.end());
-        touchIndexFresh = true;
     }
     const uint64_t id = Pack(collider);
     auto it = std::lower_bound(touchIndex.begin(), touchIndex.end(), std::pair<uint64_t, uint32_t>(id, 0));
@@ -393,7 +392,6 @@ void Solver::DropContactsOf(ObjectId collider, bool sendExits) {
         // A world emptied between steps keeps no pairs waiting for a step that may not come.
         touching.clear();
         touchIndex.clear();
-        touchIndexFresh = false;
         goneTouches = 0;
     }
     if (!sendExits) return;

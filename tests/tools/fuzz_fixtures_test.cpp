@@ -22,15 +22,20 @@ namespace {
 
 const fs::path kFuzz = fs::path(PINFALL_FIXTURES_DIR) / "Fuzz";
 
-std::map<std::string, std::string> Inputs(const char* harness) {
+// Every file of a folder by name: a harness's fixtures (kFuzz / harness) or the shipped levels.
+std::map<std::string, std::string> Files(const fs::path& dir) {
     std::map<std::string, std::string> inputs;
-    for (const auto& entry : fs::directory_iterator(kFuzz / harness)) {
+    for (const auto& entry : fs::directory_iterator(dir)) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         inputs[entry.path().filename().string()] = text.str();
     }
     return inputs;
+}
+
+std::map<std::string, std::string> Inputs(const char* harness) {
+    return Files(kFuzz / harness);
 }
 
 struct Replay : ::testing::Test {
@@ -67,21 +72,18 @@ TEST_F(Replay, LevelTextsAreRefusedOrPlacedAndStepped) {
 }
 
 TEST_F(Replay, TheLevelHarnessStepsEveryShippedLevelWholeAndCutsOnlyCrowdedPours) {
-    int levels = 0;
-    for (const auto& entry : fs::directory_iterator(fs::path(PINFALL_ASSETS_DIR) / "Levels")) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
+    const auto levels = Files(fs::path(PINFALL_ASSETS_DIR) / "Levels");
+    EXPECT_GE(levels.size(), 40u);
+    for (const auto& [name, text] : levels) {
         bool crowded = true;
-        EXPECT_TRUE(ExerciseLevelText(*run, text.str(), 2, kHarnessMaxParticles, &crowded)) << entry.path();
-        EXPECT_FALSE(crowded) << entry.path();
-        ++levels;
+        EXPECT_TRUE(ExerciseLevelText(*run, text, 2, kHarnessMaxParticles, &crowded)) << name;
+        EXPECT_FALSE(crowded) << name;
     }
-    EXPECT_GE(levels, 40);
+    const auto fixtures = Inputs("level");
     for (int k = 1; k <= 4; ++k) {
         const std::string name = "crowded_fill_" + std::to_string(k) + ".json";
         bool crowded = false;
-        EXPECT_TRUE(ExerciseLevelText(*run, Inputs("level").at(name), 6, kHarnessMaxParticles, &crowded));
+        EXPECT_TRUE(ExerciseLevelText(*run, fixtures.at(name), 6, kHarnessMaxParticles, &crowded));
         EXPECT_TRUE(crowded) << name;
     }
 }
